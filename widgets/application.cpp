@@ -1,0 +1,99 @@
+#include "widgets/application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <gtk/gtk.h>
+#include <iostream>
+#include <stdexcept>
+
+namespace widgets {
+
+namespace {
+Application* currentApplication = nullptr;
+}
+
+Application::Application() {
+    if (currentApplication) {
+        throw std::logic_error("only one application object may exist");
+    }
+    currentApplication = this;
+}
+
+Application::~Application() {
+    mainForm_.reset();
+    currentApplication = nullptr;
+}
+
+Application& Application::current() {
+    if (!currentApplication) {
+        throw std::logic_error("no application object");
+    }
+    return *currentApplication;
+}
+
+void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
+    static const bool initialized = (gtk_init(&argc, &argv), true);
+    (void)initialized;
+    if (iconXpm) {
+        GdkPixbuf* icon = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(iconXpm));
+        gtk_window_set_default_icon(icon);
+        g_object_unref(icon);
+    }
+}
+
+void Application::run() {
+    if (mainForm_) {
+        mainForm_->show();
+    }
+    while (!terminated_) {
+        gtk_main_iteration_do(TRUE);
+    }
+}
+
+void Application::processMessages() {
+    while (gtk_events_pending()) {
+        gtk_main_iteration_do(FALSE);
+    }
+}
+
+void Application::halt(int exitCode) {
+    const int code = std::min(exitCode, 255);
+    std::cout.flush();
+    std::fflush(nullptr);
+    if (mainForm_) {
+        mainForm_->destroyWindow();
+        gdk_flush();
+    }
+    std::_Exit(code);
+}
+
+void Application::dispatch(const Handler& handler, Object& sender) noexcept {
+    if (!handler) {
+        return;
+    }
+    try {
+        handler(sender);
+    } catch (...) {
+        current().handleException(std::current_exception());
+    }
+}
+
+GtkWindow* Application::activeWindow() {
+    GtkWindow* active = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) {
+            active = window;
+        }
+    }
+    g_list_free(toplevels);
+    if (!active && currentApplication && currentApplication->mainForm_ &&
+        currentApplication->mainForm_->window()) {
+        active = GTK_WINDOW(currentApplication->mainForm_->window());
+    }
+    return active;
+}
+
+} // namespace widgets

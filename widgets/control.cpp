@@ -1,0 +1,84 @@
+#include "widgets/control.h"
+
+#include "widgets/application.h"
+
+#include "widgets/native.h"
+
+#include <gtk/gtk.h>
+#include <stdexcept>
+#include <string>
+
+namespace widgets {
+
+namespace {
+
+void applyFont(GtkWidget* widget, gpointer font) {
+    gtk_widget_modify_font(widget, static_cast<PangoFontDescription*>(font));
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), applyFont, font);
+    }
+}
+
+GtkWidget* newButton(const ControlDefinition& definition) {
+    return gtk_button_new_with_label(std::string(definition.text).c_str());
+}
+
+} // namespace
+
+Control::Control(const ControlDefinition& definition, GtkWidget* widget)
+    : Object(std::string(definition.name)), widget_(widget) {
+    if (!definition.hint.empty()) {
+        gtk_widget_set_tooltip_text(widget_, std::string(definition.hint).c_str());
+    }
+    if (definition.width > 0 && definition.height > 0 && definition.kind != Kind::Label) {
+        gtk_widget_set_size_request(widget_, definition.width, definition.height);
+    }
+}
+
+void Control::bind(Event event, Handler) { refuse(event); }
+
+void Control::refuse(Event event) const {
+    throw std::logic_error("control " + name() + " has no " +
+                           (event == Event::Click ? "click" : "change") + " event");
+}
+
+void Control::setFont(const Font& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, std::string(font.family).c_str());
+    pango_font_description_set_absolute_size(description, font.pixelHeight * PANGO_SCALE);
+    applyFont(widget_, description);
+    pango_font_description_free(description);
+}
+
+void Control::setBackground(Rgb color) {
+    GdkColor gdk = toGdk(color);
+    gtk_widget_modify_bg(widget_, GTK_STATE_NORMAL, &gdk);
+}
+
+Button::Button(const ControlDefinition& definition) : Control(definition, newButton(definition)) {}
+
+void Button::bind(Event event, Handler handler) {
+    if (event != Event::Click) {
+        refuse(event);
+    }
+    onClick_ = std::move(handler);
+    g_signal_connect(widget(), "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                         auto* button = static_cast<Button*>(self);
+                         Application::dispatch(button->onClick_, *button);
+                     }),
+                     this);
+}
+
+Label::Label(const ControlDefinition& definition)
+    : Control(definition, gtk_label_new(std::string(definition.text).c_str())) {}
+
+Panel::Panel(const ControlDefinition& definition)
+    : Control(definition, gtk_event_box_new()), fixed_(gtk_fixed_new()) {
+    gtk_container_add(GTK_CONTAINER(widget()), fixed_);
+}
+
+void Panel::put(Control& child, int left, int top) {
+    gtk_fixed_put(GTK_FIXED(fixed_), child.widget(), left, top);
+}
+
+} // namespace widgets

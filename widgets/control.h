@@ -1,0 +1,60 @@
+#pragma once
+
+#include "widgets/definition.h"
+#include "widgets/object.h"
+
+#include <string_view>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace widgets {
+
+// A control placed on a window. The native widget belongs to its GTK parent; the control only
+// refers to it and dies with the window.
+class Control : public Object {
+public:
+    Control(const ControlDefinition& definition, GtkWidget* widget);
+
+    // The outermost native widget: the one placed in the parent and taking the position.
+    GtkWidget* widget() const { return widget_; }
+    // Binds a handler to one of the control's events; a control that has no such event refuses.
+    virtual void bind(Event event, Handler handler);
+    // Sets the font of the control and of every widget inside it.
+    void setFont(const Font& font);
+    void setBackground(Rgb color);
+
+protected:
+    [[noreturn]] void refuse(Event event) const;
+
+private:
+    GtkWidget* widget_;
+};
+
+// A control with a single click event: push buttons of both kinds.
+class Button : public Control {
+public:
+    Button(const ControlDefinition& definition);
+    void bind(Event event, Handler handler) override;
+
+private:
+    Handler onClick_;
+};
+
+class Label : public Control {
+public:
+    explicit Label(const ControlDefinition& definition);
+};
+
+// A container with a background of its own; its children stand at fixed positions.
+class Panel : public Control {
+public:
+    explicit Panel(const ControlDefinition& definition);
+    // Places a child at a position relative to the panel's client area.
+    void put(Control& child, int left, int top);
+    GtkWidget* container() const { return fixed_; }
+
+private:
+    GtkWidget* fixed_;
+};
+
+} // namespace widgets

@@ -1,0 +1,72 @@
+#include "widgets/dialogs.h"
+
+#include "logic/line_ends.h"
+#include "widgets/application.h"
+
+#include <gtk/gtk.h>
+#include <initializer_list>
+#include <string>
+
+namespace widgets {
+
+namespace {
+
+struct ButtonSpec {
+    const char* label; // a stock id, or a plain caption; the last one stands rightmost
+    int result;
+};
+
+struct DialogSpec {
+    GtkMessageType type;
+    std::string_view title;
+    std::initializer_list<ButtonSpec> buttons;
+    int defaultResult;
+    int closedResult; // what closing without a button gives
+};
+
+int run(const DialogSpec& spec, std::string_view text) {
+    const std::string message = logic::normaliseLineEnds(text);
+    // "%s" keeps the text plain: nothing in it is read as markup or as a format.
+    GtkWidget* dialog = gtk_message_dialog_new(Application::activeWindow(), GTK_DIALOG_MODAL,
+                                               spec.type, GTK_BUTTONS_NONE, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(spec.title).c_str());
+    for (const ButtonSpec& button : spec.buttons) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), button.label, button.result);
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), spec.defaultResult);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return response > 0 ? response : spec.closedResult;
+}
+
+} // namespace
+
+int showInformation(std::string_view text) {
+    return run({GTK_MESSAGE_INFO, "Information", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel},
+               text);
+}
+
+void showMessage(std::string_view text) {
+    run({GTK_MESSAGE_INFO, "", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel}, text);
+}
+
+int askConfirmation(std::string_view text) {
+    return run({GTK_MESSAGE_QUESTION,
+                "Confirmation",
+                {{GTK_STOCK_NO, ResultNo}, {GTK_STOCK_YES, ResultYes}},
+                ResultYes,
+                ResultCancel},
+               text);
+}
+
+int showErrorReport(std::string_view title, std::string_view text) {
+    return run({GTK_MESSAGE_ERROR,
+                title,
+                {{"Abort", ResultAbort}, {GTK_STOCK_OK, ResultOk}},
+                ResultOk,
+                ResultOk},
+               text);
+}
+
+} // namespace widgets

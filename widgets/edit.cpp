@@ -1,0 +1,74 @@
+#include "widgets/edit.h"
+
+#include "widgets/application.h"
+
+#include <gtk/gtk.h>
+#include <utility>
+
+namespace widgets {
+
+Edit::Edit(const ControlDefinition& definition) : Control(definition, gtk_entry_new()) {
+    // Before any handler is connected, so the initial text raises nothing.
+    gtk_entry_set_text(GTK_ENTRY(widget()), std::string(definition.text).c_str());
+}
+
+std::string Edit::text() const { return gtk_entry_get_text(GTK_ENTRY(widget())); }
+
+void Edit::setText(std::string_view text) {
+    std::string value(text);
+    if (value == this->text()) {
+        return;
+    }
+    ++assigning_;
+    gtk_entry_set_text(GTK_ENTRY(widget()), value.c_str());
+    --assigning_;
+    if (auto failure = std::exchange(assignmentFailure_, nullptr)) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void Edit::bind(Event event, Handler handler) {
+    if (event != Event::Change) {
+        refuse(event);
+    }
+    onChange_ = std::move(handler);
+    g_signal_connect_swapped(widget(), "changed", G_CALLBACK(+[](Edit* self) { self->changed(); }),
+                             this);
+}
+
+void Edit::changed() {
+    if (assigning_ == 0) {
+        Application::dispatch(onChange_, *this);
+        return;
+    }
+    // A program assignment: the failure belongs to the handler that assigned, so carry it
+    // across GTK's C frames and rethrow it in setText.
+    try {
+        onChange_(*this);
+    } catch (...) {
+        assignmentFailure_ = std::current_exception();
+    }
+}
+
+CheckBox::CheckBox(const ControlDefinition& definition)
+    : Control(definition, gtk_check_button_new_with_label(std::string(definition.text).c_str())) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget()), definition.checked);
+}
+
+bool CheckBox::checked() const {
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget())) != FALSE;
+}
+
+void CheckBox::bind(Event event, Handler handler) {
+    if (event != Event::Change) {
+        refuse(event);
+    }
+    onChange_ = std::move(handler);
+    g_signal_connect(widget(), "toggled", G_CALLBACK(+[](GtkToggleButton*, gpointer self) {
+                         auto* box = static_cast<CheckBox*>(self);
+                         Application::dispatch(box->onChange_, *box);
+                     }),
+                     this);
+}
+
+} // namespace widgets

@@ -1,0 +1,148 @@
+#include "widgets/form.h"
+
+#include "widgets/application.h"
+#include "widgets/control.h"
+#include "widgets/edit.h"
+#include "widgets/memo.h"
+#include "widgets/select_directory_dialog.h"
+
+#include <gtk/gtk.h>
+#include <string>
+#include <utility>
+
+namespace widgets {
+
+namespace {
+
+std::unique_ptr<Object> makeControl(const ControlDefinition& definition) {
+    switch (definition.kind) {
+    case Kind::Panel:
+        return std::make_unique<Panel>(definition);
+    case Kind::Label:
+        return std::make_unique<Label>(definition);
+    case Kind::Edit:
+        return std::make_unique<Edit>(definition);
+    case Kind::CheckBox:
+        return std::make_unique<CheckBox>(definition);
+    case Kind::Button:
+    case Kind::BitBtn:
+        return std::make_unique<Button>(definition);
+    case Kind::Memo:
+        return std::make_unique<Memo>(definition);
+    case Kind::StatusBar:
+        return std::make_unique<StatusBar>(definition);
+    case Kind::SelectDirectoryDialog:
+        return std::make_unique<SelectDirectoryDialog>(definition);
+    }
+    throw std::logic_error("unknown kind of control " + std::string(definition.name));
+}
+
+} // namespace
+
+Form::Form(const FormDefinition& definition)
+    : Object(std::string(definition.name)), definition_(definition),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), client_(gtk_fixed_new()) {
+    gtk_window_set_title(GTK_WINDOW(window_), std::string(definition.caption).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), definition.clientWidth,
+                                definition.clientHeight);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    if (definition.icon) {
+        GdkPixbuf* icon = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(definition.icon));
+        gtk_window_set_icon(GTK_WINDOW(window_), icon);
+        g_object_unref(icon);
+    }
+    // Closing is always allowed and never hides the window: it only asks the application to end.
+    g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {
+                         Application::current().requestEnd();
+                         return gboolean{TRUE};
+                     }),
+                     nullptr);
+    build();
+}
+
+Form::~Form() { destroyWindow(); }
+
+void Form::build() {
+    GtkWidget* column = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(window_), column);
+    gtk_box_pack_start(GTK_BOX(column), client_, TRUE, TRUE, 0);
+    for (const ControlDefinition& definition : definition_.controls) {
+        auto object = makeControl(definition);
+        if (auto* control = dynamic_cast<Control*>(object.get())) {
+            if (definition.kind == Kind::StatusBar) {
+                gtk_box_pack_end(GTK_BOX(column), control->widget(), FALSE, FALSE, 0);
+            } else if (definition.parent.empty()) {
+                gtk_fixed_put(GTK_FIXED(client_), control->widget(), definition.left,
+                              definition.top);
+            } else {
+                find<Panel>(definition.parent).put(*control, definition.left, definition.top);
+            }
+        }
+        controls_.push_back(std::move(object));
+    }
+    // Fonts and colours reach the children only once they exist.
+    for (const ControlDefinition& definition : definition_.controls) {
+        if (definition.kind == Kind::Memo) {
+            continue; // the memo's colour is its text's background, set by the memo itself
+        }
+        if (definition.font) {
+            find<Control>(definition.name).setFont(*definition.font);
+        }
+        if (definition.color) {
+            find<Control>(definition.name).setBackground(*definition.color);
+        }
+    }
+    auto chainOf = [this](std::string_view parent) {
+        GList* chain = nullptr;
+        for (const ControlDefinition* definition : tabOrderOf(definition_, parent)) {
+            chain = g_list_append(chain, find<Control>(definition->name).widget());
+        }
+        return chain;
+    };
+    GList* chain = chainOf("");
+    gtk_container_set_focus_chain(GTK_CONTAINER(client_), chain);
+    g_list_free(chain);
+    for (const ControlDefinition& definition : definition_.controls) {
+        if (definition.kind == Kind::Panel) {
+            chain = chainOf(definition.name);
+            gtk_container_set_focus_chain(GTK_CONTAINER(find<Panel>(definition.name).container()),
+                                          chain);
+            g_list_free(chain);
+        }
+    }
+}
+
+Handler Form::requireMethod(std::string_view name, std::string_view boundTo) {
+    Handler handler = method(name);
+    if (!handler) {
+        throw std::logic_error("window " + this->name() + " has no method " + std::string(name) +
+                               " for " + std::string(boundTo));
+    }
+    return handler;
+}
+
+void Form::create() {
+    Handler onCreate;
+    if (!definition_.onCreate.empty()) {
+        onCreate = requireMethod(definition_.onCreate, "its creation");
+    }
+    for (const ControlDefinition& definition : definition_.controls) {
+        for (const EventBinding& binding : definition.events) {
+            Handler handler = requireMethod(binding.method, definition.name);
+            find<Control>(definition.name).bind(binding.event, std::move(handler));
+        }
+    }
+    Application::dispatch(onCreate, *this);
+    gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window_)));
+    gtk_widget_realize(window_);
+}
+
+void Form::show() { gtk_widget_show(window_); }
+
+void Form::destroyWindow() {
+    if (window_) {
+        gtk_widget_destroy(std::exchange(window_, nullptr));
+    }
+}
+
+} // namespace widgets

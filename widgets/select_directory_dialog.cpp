@@ -1,0 +1,56 @@
+#include "widgets/select_directory_dialog.h"
+
+#include "widgets/application.h"
+
+#include <climits>
+#include <cstdlib>
+#include <gtk/gtk.h>
+#include <memory>
+
+namespace widgets {
+
+namespace {
+
+struct GFreeDeleter {
+    void operator()(gchar* text) const { g_free(text); }
+};
+using OwnedText = std::unique_ptr<gchar, GFreeDeleter>;
+
+std::string resolved(const char* path) {
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
+    std::string result = real ? real.get() : path;
+    while (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
+}
+
+} // namespace
+
+SelectDirectoryDialog::SelectDirectoryDialog(const ControlDefinition& definition)
+    : Object(std::string(definition.name)), initialDir_(definition.initialDir) {}
+
+bool SelectDirectoryDialog::execute() {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        "Select Directory", Application::activeWindow(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+        GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    if (lastSelected_.empty()) {
+        gtk_file_chooser_set_current_folder(chooser, initialDir_.c_str());
+    } else {
+        gtk_file_chooser_select_filename(chooser, lastSelected_.c_str());
+    }
+    const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    if (OwnedText selected{gtk_file_chooser_get_filename(chooser)}) {
+        lastSelected_ = selected.get();
+    }
+    gtk_widget_destroy(dialog);
+    if (confirmed && !lastSelected_.empty()) {
+        fileName_ = resolved(lastSelected_.c_str());
+    }
+    return confirmed && !lastSelected_.empty();
+}
+
+} // namespace widgets
