@@ -1,0 +1,230 @@
+// The window as the user first sees it.
+
+#include "logic/home_folder.h"
+#include "window_fixture.h"
+
+#include <gdk/gdkkeysyms.h>
+
+namespace windowtest {
+namespace {
+
+struct Place {
+    const char* name;
+    int left, top, width, height; // relative to the window's client area; width 0: sized by text
+};
+
+// Panel at 18, 8; the table's positions are relative to the panel.
+constexpr Place places[] = {
+    {"PanelComputer", 18, 8, 776, 416},
+    {"BitBtnStartDownload", 18 + 104, 8 + 368, 112, 25},
+    {"LabelBefehlGREP", 18 + 16, 8 + 328, 0, 0},
+    {"EditBefehl", 18 + 104, 8 + 328, 656, 25},
+    {"LabelDownloadpfad", 18 + 16, 8 + 232, 0, 0},
+    {"EditDownloadpfad", 18 + 104, 8 + 232, 336, 25},
+    {"ButtonHomeDokumente", 18 + 104, 8 + 264, 160, 25},
+    {"CheckBoxVerbindungen", 18 + 16, 8 + 16, 380, 22},
+    {"CheckBoxBandbreite", 18 + 16, 8 + 96, 289, 22},
+    {"LabelDownloadUrl", 18 + 16, 8 + 184, 0, 0},
+    {"EditDownloadUrl", 18 + 104, 8 + 184, 336, 25},
+    {"ButtonAbbruch", 18 + 648, 8 + 368, 112, 25},
+    {"ButtonDialogPfadsuche", 18 + 280, 8 + 264, 160, 25},
+    {"MemoAnleitung", 18 + 448, 8 + 16, 312, 297},
+    {"LabelVerbindungen", 18 + 40, 8 + 48, 0, 0},
+    {"LabelBandbreite", 18 + 40, 8 + 136, 0, 0},
+    {"EditVerbindungen", 18 + 176, 8 + 48, 32, 25},
+    {"EditBandbreite", 18 + 120, 8 + 136, 72, 25},
+    {"LabelBytesProSekunde", 18 + 208, 8 + 136, 0, 0},
+    {"StatusBar", 0, 434, 810, 21},
+};
+
+TEST_F(MainWindowTest, WindowHasCaptionSizeAndIcon) {
+    GtkWindow* window = GTK_WINDOW(form().window());
+    EXPECT_STREQ(gtk_window_get_title(window), "tidyFetchDesk   (V. 2026-06-10)");
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(form().window(), &allocation);
+    EXPECT_EQ(allocation.width, 810);
+    EXPECT_EQ(allocation.height, 455);
+    GdkPixbuf* icon = gtk_window_get_icon(window);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
+    EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
+    EXPECT_TRUE(gtk_window_get_resizable(window));
+}
+
+TEST_F(MainWindowTest, WindowOpensCentredOnTheScreen) {
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(form().window()), &x, &y);
+    GdkScreen* screen = gtk_widget_get_screen(form().window());
+    EXPECT_NEAR(x, (gdk_screen_get_width(screen) - 810) / 2, 1);
+    EXPECT_NEAR(y, (gdk_screen_get_height(screen) - 455) / 2, 1);
+}
+
+TEST_F(MainWindowTest, EveryControlStandsAtItsPlace) {
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        GtkWidget* widget = form().find<widgets::Control>(place.name).widget();
+        gint x = -1, y = -1;
+        ASSERT_TRUE(gtk_widget_translate_coordinates(widget, form().window(), 0, 0, &x, &y));
+        EXPECT_EQ(x, place.left);
+        EXPECT_EQ(y, place.top);
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        if (place.width > 0) {
+            EXPECT_EQ(allocation.width, place.width);
+            EXPECT_EQ(allocation.height, place.height);
+        } else {
+            // Labels size themselves to their caption in the panel's font.
+            EXPECT_GT(allocation.width, 20);
+            EXPECT_LE(allocation.height, 20);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ControlsShowTheirTextsAndStates) {
+    auto caption = [this](const char* name) {
+        GtkWidget* widget = form().find<widgets::Control>(name).widget();
+        return std::string(GTK_IS_LABEL(widget) ? gtk_label_get_text(GTK_LABEL(widget))
+                                                : gtk_button_get_label(GTK_BUTTON(widget)));
+    };
+    EXPECT_EQ(caption("BitBtnStartDownload"), "Start Befehl");
+    EXPECT_EQ(caption("LabelBefehlGREP"), "Befehl:");
+    EXPECT_EQ(caption("LabelDownloadpfad"), "Downloadpfad:");
+    EXPECT_EQ(caption("ButtonHomeDokumente"), "/home/user/Downloads/");
+    EXPECT_EQ(caption("CheckBoxVerbindungen"),
+              "(Parameter -n) = Anzahl Verbindungen zum Downloadserver   ");
+    EXPECT_EQ(caption("CheckBoxBandbreite"), "(Parameter -s) = Bandbreite des Downloads   ");
+    EXPECT_EQ(caption("LabelDownloadUrl"), "Download-url:");
+    EXPECT_EQ(caption("ButtonAbbruch"), "Ende / Abbruch");
+    EXPECT_EQ(caption("ButtonDialogPfadsuche"), "Dialog Pfadsuche");
+    EXPECT_EQ(caption("LabelVerbindungen"), "Anzahl Verbindungen:");
+    EXPECT_EQ(caption("LabelBandbreite"), "Bandbreite:");
+    EXPECT_EQ(caption("LabelBytesProSekunde"), "Bytes / Sekunde");
+
+    EXPECT_EQ(form().EditBefehl.text(), "axel -n 7  Download-url");
+    EXPECT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
+    EXPECT_EQ(form().EditDownloadUrl.text(), "Download-url");
+    EXPECT_EQ(form().EditVerbindungen.text(), "7");
+    EXPECT_EQ(form().EditBandbreite.text(), "5242880");
+    EXPECT_TRUE(form().CheckBoxVerbindungen.checked());
+    EXPECT_FALSE(form().CheckBoxBandbreite.checked());
+    EXPECT_EQ(ParameterVerbindungen, "-n 7");
+    EXPECT_EQ(ParameterBandbreite, "");
+    EXPECT_EQ(status(), "Programm tidyFetchDesk gestartet. Die Voreinstellungen sind optimal! "
+                        "Bearbeite die Download-url.");
+}
+
+TEST_F(MainWindowTest, InstructionTextHasItsNineteenLines) {
+    const std::string text = form().MemoAnleitung.text();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    ASSERT_EQ(lines.size(), 19u);
+    const char* expected[18] = {
+        " ",
+        " Das Programm ist eine vereinfachte GUI",
+        " des Befehls \"axel\" mit nur 2 Parametern.",
+        " Es ist selbsterklärend und intuitiv bedienbar.",
+        " Alle Eingabefelder sind editierbar und damit",
+        " ist eine individuelle Anpassung des Befehls",
+        " \"axel\" möglich (auch ein anderer Befehl).",
+        " Beachte Statuszeile! Beachte längere Laufzeit! ",
+        "",
+        " Wichtig: . <axel> muss installiert sein!",
+        " ",
+        " Empfehlungen: ",
+        " . Parameter -n 1 anwenden, wenn ",
+        "   Downloadserver keine ",
+        "   Mehrfachverbindung zulässt.",
+        " . Parameter -s x anwenden, wenn Bandbreite ",
+        "    gedrosselt werden soll.",
+        "",
+    };
+    for (std::size_t i = 0; i < 18; ++i) {
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    }
+    EXPECT_FALSE(lines[18].empty());
+}
+
+TEST_F(MainWindowTest, HintsAreTheTooltips) {
+    const std::pair<const char*, const char*> hints[] = {
+        {"BitBtnStartDownload", "Start des Downloads."},
+        {"EditBefehl", "Befehl, der frei editiert werden kann."},
+        {"EditDownloadpfad", "Eingabe des Downloadpfades.\nSicherer ist es, die Buttons zu "
+                             "benutzen.\nEine ungültige Pfadangabe führt zu einem Fehler!"},
+        {"ButtonHomeDokumente", "Downloadpfad auf /home/user/Downloads/ stellen."},
+        {"CheckBoxVerbindungen", "Legt die Anzahl der Verbindungen fest."},
+        {"CheckBoxBandbreite", "Legt die Bandbreite fest."},
+        {"EditDownloadUrl", "Eingabe der Download-url. Es sind mehrere url's\nmöglich, die durch "
+                            "ein Leerzeichen getrennt\nsein müssen.\nEine ungültige url führt zu "
+                            "einem Fehler im Skript!"},
+        {"ButtonAbbruch", "Ende bzw. Abbruch des Downloads.\nNach Abbruch kann durch "
+                          "erneuten\nStart der Download fortgesetzt werden."},
+        {"ButtonDialogPfadsuche", "Downloadpfad mittels Dialog festlegen."},
+        {"MemoAnleitung", "kurze Beschreibung"},
+        {"EditVerbindungen", "Eingabe der Anzahl Verbindungen.\n1 eingeben, wenn Downloadserver "
+                             "keine\nMehrfachverbindungen zulässt.\nMaximale Anzahl Verbindungen "
+                             "auf 13 festgelegt."},
+        {"EditBandbreite", "Eingabe der Bandbreite in Bytes pro Sekunde."},
+        {"PanelComputer", nullptr},
+        {"LabelDownloadUrl", nullptr},
+        {"StatusBar", nullptr},
+    };
+    for (const auto& [name, hint] : hints) {
+        gchar* tooltip = gtk_widget_get_tooltip_text(form().find<widgets::Control>(name).widget());
+        EXPECT_STREQ(tooltip, hint) << name;
+        g_free(tooltip);
+    }
+}
+
+TEST_F(MainWindowTest, PanelIsMoneyGreenInArialAndTextAreaCream) {
+    GtkStyle* panel = gtk_widget_get_style(form().PanelComputer.widget());
+    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].red, 192 * 257);
+    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].green, 220 * 257);
+    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].blue, 192 * 257);
+    GtkStyle* memo = gtk_widget_get_style(GTK_WIDGET(form().MemoAnleitung.view()));
+    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].red, 255 * 257);
+    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].green, 251 * 257);
+    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].blue, 240 * 257);
+    for (const char* name : {"EditBefehl", "LabelVerbindungen", "CheckBoxBandbreite"}) {
+        GtkWidget* widget = form().find<widgets::Control>(name).widget();
+        if (GTK_IS_BIN(widget)) {
+            widget = gtk_bin_get_child(GTK_BIN(widget));
+        }
+        const PangoFontDescription* font = gtk_widget_get_style(widget)->font_desc;
+        EXPECT_STREQ(pango_font_description_get_family(font), "Arial") << name;
+        EXPECT_EQ(pango_font_description_get_size(font), 13 * PANGO_SCALE) << name;
+        EXPECT_TRUE(pango_font_description_get_size_is_absolute(font)) << name;
+    }
+    GtkTextView* view = form().MemoAnleitung.view();
+    EXPECT_FALSE(gtk_text_view_get_editable(view));
+    EXPECT_EQ(gtk_text_view_get_wrap_mode(view), GTK_WRAP_WORD);
+    GtkPolicyType horizontal, vertical;
+    gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(form().MemoAnleitung.widget()),
+                                   &horizontal, &vertical);
+    EXPECT_EQ(horizontal, GTK_POLICY_NEVER);
+    EXPECT_EQ(vertical, GTK_POLICY_ALWAYS);
+}
+
+TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrder) {
+    const char* order[] = {"EditBefehl",           "EditDownloadpfad",   "ButtonHomeDokumente",
+                           "CheckBoxVerbindungen", "CheckBoxBandbreite", "EditDownloadUrl",
+                           "ButtonAbbruch",        "ButtonDialogPfadsuche", "MemoAnleitung",
+                           "EditVerbindungen",     "EditBandbreite"};
+    GtkWindow* window = GTK_WINDOW(form().window());
+    gtk_widget_grab_focus(form().BitBtnStartDownload.widget());
+    for (const char* name : order) {
+        pressKey(form().window(), GDK_Tab);
+        pump();
+        GtkWidget* expected = form().find<widgets::Control>(name).widget();
+        if (GTK_IS_SCROLLED_WINDOW(expected)) {
+            expected = gtk_bin_get_child(GTK_BIN(expected));
+        }
+        EXPECT_EQ(gtk_window_get_focus(window), expected) << name;
+    }
+}
+
+} // namespace
+} // namespace windowtest

@@ -1,0 +1,197 @@
+#include "window_fixture.h"
+
+#include "mainwindow/icon.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <thread>
+
+namespace windowtest {
+
+namespace {
+
+void recordWarning(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) {
+        loggedWarnings().push_back(std::string(domain ? domain : "") + ": " + message);
+    }
+}
+
+std::string captionOf(GtkWidget* button) {
+    const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
+    if (!label) {
+        return {};
+    }
+    GtkStockItem item;
+    if (gtk_button_get_use_stock(GTK_BUTTON(button)) && gtk_stock_lookup(label, &item)) {
+        std::string caption;
+        for (const char* c = item.label; *c; ++c) {
+            if (*c != '_') {
+                caption += *c;
+            }
+        }
+        return caption;
+    }
+    return label;
+}
+
+GtkWidget* openDialog() {
+    GtkWidget* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        auto* widget = GTK_WIDGET(item->data);
+        if (GTK_IS_DIALOG(widget) && gtk_widget_get_mapped(widget)) {
+            found = widget;
+        }
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+void sendKey(GdkWindow* window, guint keyval, GdkEventType type) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
+        count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+} // namespace
+
+std::vector<std::string>& loggedWarnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+void pump() {
+    while (gtk_events_pending()) {
+        gtk_main_iteration_do(FALSE);
+    }
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void pressKey(GtkWidget* widget, guint keyval) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    if (widget != toplevel) {
+        gtk_widget_grab_focus(widget);
+    }
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    sendKey(window, keyval, GDK_KEY_PRESS);
+    sendKey(window, keyval, GDK_KEY_RELEASE);
+}
+
+void typeText(GtkWidget* widget, const std::string& utf8) {
+    for (const gchar* c = utf8.c_str(); *c; c = g_utf8_next_char(c)) {
+        pressKey(widget, gdk_unicode_to_keyval(g_utf8_get_char(c)));
+    }
+}
+
+DialogAnswerer::DialogAnswerer(std::function<Choice(const DialogSeen&)> choose)
+    : choose_(std::move(choose)), source_(g_timeout_add(20, &DialogAnswerer::poll, this)) {}
+
+DialogAnswerer::~DialogAnswerer() { g_source_remove(source_); }
+
+gboolean DialogAnswerer::poll(gpointer data) {
+    auto* self = static_cast<DialogAnswerer*>(data);
+    GtkWidget* dialog = openDialog();
+    if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered")) {
+        return TRUE;
+    }
+    g_object_set_data(G_OBJECT(dialog), "answered", dialog);
+    DialogSeen seen;
+    seen.title = gtk_window_get_title(GTK_WINDOW(dialog)) ? gtk_window_get_title(GTK_WINDOW(dialog)) : "";
+    if (GTK_IS_MESSAGE_DIALOG(dialog)) {
+        gchar* text = nullptr;
+        g_object_get(dialog, "text", &text, "message-type", &seen.type, nullptr);
+        seen.text = text ? text : "";
+        g_free(text);
+    }
+    GList* buttons = gtk_container_get_children(
+        GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    std::vector<GtkWidget*> widgetsOfButtons;
+    for (GList* item = buttons; item; item = item->next) {
+        auto* button = GTK_WIDGET(item->data);
+        seen.buttons.push_back(captionOf(button));
+        widgetsOfButtons.push_back(button);
+        if (button == focus) {
+            seen.focusedButton = captionOf(button);
+        }
+    }
+    g_list_free(buttons);
+    if (FormtidyFetchDesk) {
+        seen.statusLine = FormtidyFetchDesk->StatusBar.panelText();
+    }
+    self->seen_.push_back(seen);
+    const Choice choice = self->choose_(seen);
+    switch (choice.first) {
+    case Answer::Default:
+        pressKey(dialog, GDK_Return);
+        break;
+    case Answer::Escape:
+        pressKey(dialog, GDK_Escape);
+        break;
+    case Answer::CloseBox: {
+        GdkEvent* event = gdk_event_new(GDK_DELETE);
+        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+        event->any.send_event = TRUE;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        break;
+    }
+    case Answer::Button:
+        for (std::size_t i = 0; i < seen.buttons.size(); ++i) {
+            if (seen.buttons[i] == choice.second) {
+                gtk_button_clicked(GTK_BUTTON(widgetsOfButtons[i]));
+            }
+        }
+        break;
+    }
+    return TRUE;
+}
+
+DialogAnswerer::Choice acceptDefault(const DialogSeen&) { return {Answer::Default, ""}; }
+
+void MainWindowTest::SetUp() {
+    loggedWarnings().clear();
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* args[] = {name, nullptr};
+    static char** argv = args;
+    application_ = std::make_unique<widgets::Application>();
+    application_->setTitle("tidyFetchDesk");
+    application_->initialize(argc, argv, programIcon());
+    g_log_set_default_handler(recordWarning, nullptr);
+    application_->createForm(FormtidyFetchDesk);
+    gtk_widget_show(form().window());
+    ASSERT_TRUE(waitUntil([this] { return gtk_widget_get_mapped(form().window()) != FALSE; }));
+    pump();
+}
+
+void MainWindowTest::TearDown() {
+    application_.reset();
+    FormtidyFetchDesk = nullptr;
+    pump();
+    EXPECT_TRUE(loggedWarnings().empty()) << "GTK complained: " << loggedWarnings().front();
+}
+
+} // namespace windowtest
