@@ -91,7 +91,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void pressKey(GtkWidget* widget, guint keyval) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    if (widget != toplevel) {
+    if (widget != toplevel && !gtk_widget_is_focus(widget)) {
         gtk_widget_grab_focus(widget);
     }
     GdkWindow* window = gtk_widget_get_window(toplevel);
