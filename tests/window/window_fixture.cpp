@@ -2,7 +2,13 @@
 
 #include "mainwindow/icon.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gdk/gdkkeysyms.h>
+#include <stdexcept>
 #include <thread>
 
 namespace windowtest {
@@ -46,8 +52,9 @@ GtkWidget* openDialog() {
     return found;
 }
 
-void sendKey(GdkWindow* window, guint keyval, GdkEventType type) {
+void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType modifiers) {
     GdkEvent* event = gdk_event_new(type);
+    event->key.state = modifiers;
     event->key.window = GDK_WINDOW(g_object_ref(window));
     event->key.send_event = TRUE;
     event->key.time = GDK_CURRENT_TIME;
@@ -90,13 +97,74 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 void pressKey(GtkWidget* widget, guint keyval) {
+    pressKey(widget, keyval, GdkModifierType(0));
+}
+
+void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
     if (widget != toplevel && !gtk_widget_is_focus(widget)) {
         gtk_widget_grab_focus(widget);
     }
     GdkWindow* window = gtk_widget_get_window(toplevel);
-    sendKey(window, keyval, GDK_KEY_PRESS);
-    sendKey(window, keyval, GDK_KEY_RELEASE);
+    sendKey(window, keyval, GDK_KEY_PRESS, modifiers);
+    sendKey(window, keyval, GDK_KEY_RELEASE, modifiers);
+}
+
+void requestClose(GtkWidget* window) {
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+OnceWhen::OnceWhen(std::function<bool()> condition, std::function<void()> action)
+    : condition_(std::move(condition)), action_(std::move(action)),
+      source_(g_timeout_add(5, &OnceWhen::poll, this)) {}
+
+OnceWhen::~OnceWhen() {
+    if (source_ != 0) {
+        g_source_remove(source_);
+    }
+}
+
+gboolean OnceWhen::poll(gpointer data) {
+    auto* self = static_cast<OnceWhen*>(data);
+    if (!self->condition_()) {
+        return TRUE;
+    }
+    // The source ends with this call, however long the action keeps it.
+    self->source_ = 0;
+    self->done_ = true;
+    self->action_();
+    return FALSE;
+}
+
+ScratchFolder::ScratchFolder() : savedWorkingDirectory_(std::filesystem::current_path()) {
+    std::string pattern = std::string(g_get_tmp_dir()) + "/tfd-window-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("no scratch folder: " + std::string(g_strerror(errno)));
+    }
+    path_ = pattern;
+}
+
+pid_t LeftBehind::pid() {
+    if (pid_ <= 0) {
+        std::ifstream(pidFile_) >> pid_;
+    }
+    return pid_;
+}
+
+LeftBehind::~LeftBehind() {
+    if (pid() > 0) {
+        kill(pid_, SIGKILL);
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(savedWorkingDirectory_, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }
 
 void typeText(GtkWidget* widget, const std::string& utf8) {
@@ -130,14 +198,21 @@ gboolean DialogAnswerer::poll(gpointer data) {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
     std::vector<GtkWidget*> widgetsOfButtons;
     for (GList* item = buttons; item; item = item->next) {
-        auto* button = GTK_WIDGET(item->data);
+        widgetsOfButtons.push_back(GTK_WIDGET(item->data));
+    }
+    g_list_free(buttons);
+    std::sort(widgetsOfButtons.begin(), widgetsOfButtons.end(), [](GtkWidget* a, GtkWidget* b) {
+        GtkAllocation left, right;
+        gtk_widget_get_allocation(a, &left);
+        gtk_widget_get_allocation(b, &right);
+        return left.x < right.x;
+    });
+    for (GtkWidget* button : widgetsOfButtons) {
         seen.buttons.push_back(captionOf(button));
-        widgetsOfButtons.push_back(button);
         if (button == focus) {
             seen.focusedButton = captionOf(button);
         }
     }
-    g_list_free(buttons);
     if (FormtidyFetchDesk) {
         seen.statusLine = FormtidyFetchDesk->StatusBar.panelText();
     }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <memory>
+#include <signal.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace windowtest {
@@ -27,6 +29,48 @@ bool waitUntil(const std::function<bool()>& condition,
 // Typing into a widget as the keyboard does: key presses and releases to its window.
 void typeText(GtkWidget* widget, const std::string& utf8);
 void pressKey(GtkWidget* widget, guint keyval);
+// The same with modifier keys held down, e.g. GDK_SHIFT_MASK to extend a selection.
+void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
+
+// A close request to a top-level window, as the window manager sends it for the close box.
+void requestClose(GtkWidget* window);
+
+// Runs `action` once, as soon as `condition` holds, from the event handling of whichever loop
+// runs then. This is how a test acts while a handler is busy: a click on the start button
+// returns only when its command has ended, but the run handles events meanwhile.
+class OnceWhen {
+public:
+    OnceWhen(std::function<bool()> condition, std::function<void()> action);
+    ~OnceWhen();
+    OnceWhen(const OnceWhen&) = delete;
+    OnceWhen& operator=(const OnceWhen&) = delete;
+    bool done() const { return done_; }
+
+private:
+    static gboolean poll(gpointer self);
+    std::function<bool()> condition_;
+    std::function<void()> action_;
+    bool done_ = false;
+    guint source_;
+};
+
+// A fresh folder under the system's temporary folder, for one test. When it goes, the working
+// directory in force when it was made is restored (the start button changes it), and the folder
+// is removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // The path of an entry inside the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string savedWorkingDirectory_;
+    std::string path_;
+};
 
 // What a test saw of a modal dialog while it was open.
 struct DialogSeen {
@@ -59,6 +103,23 @@ private:
 // Answers with OK / the default button every time.
 DialogAnswerer::Choice acceptDefault(const DialogSeen&);
 
+// A process that a test's command leaves running in the background, known by the pid that the
+// command writes to a file (`sleep 30 & echo $! > pid`). It is killed when this goes.
+class LeftBehind {
+public:
+    explicit LeftBehind(std::string pidFile) : pidFile_(std::move(pidFile)) {}
+    ~LeftBehind();
+    LeftBehind(const LeftBehind&) = delete;
+    LeftBehind& operator=(const LeftBehind&) = delete;
+    // The pid from the file, -1 while it holds none.
+    pid_t pid();
+    bool alive() { return pid() > 0 && kill(pid(), 0) == 0; }
+
+private:
+    std::string pidFile_;
+    pid_t pid_ = -1;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -67,6 +128,9 @@ protected:
     TFormtidyFetchDesk& form() { return *FormtidyFetchDesk; }
     std::string status() { return form().StatusBar.panelText(); }
     GtkWidget* widgetOf(widgets::Control& control) { return control.widget(); }
+    // A click on a button as the user makes it; returns when the handler has returned.
+    void click(widgets::Control& button) { gtk_button_clicked(GTK_BUTTON(button.widget())); }
+    std::string memo() { return form().MemoAnleitung.text(); }
 
     std::unique_ptr<widgets::Application> application_;
 };

@@ -1,0 +1,152 @@
+// The home Downloads button, the folder chooser and the download folder field.
+
+#include "logic/home_folder.h"
+#include "window_fixture.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace windowtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const folderChanged = "Downloadpfad geändert. Achte auf gültigen Downloadpfad!";
+const char* const chosenWithDialog =
+    "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!";
+
+// Drives one opening of the folder chooser: notes where it starts, selects a folder (or none)
+// once the chooser shows it, then presses Open or Cancel.
+class ChooserDriver {
+public:
+    ChooserDriver(std::string select, bool confirm)
+        : select_(std::move(select)), confirm_(confirm),
+          source_(g_timeout_add(20, &ChooserDriver::poll, this)) {}
+    ~ChooserDriver() { g_source_remove(source_); }
+
+    std::string title, startFolder, startSelection;
+    bool opened = false;
+
+private:
+    static std::string take(gchar* text) {
+        std::string result = text ? text : "";
+        g_free(text);
+        return result;
+    }
+    static gboolean poll(gpointer data) {
+        auto* self = static_cast<ChooserDriver*>(data);
+        GtkWidget* dialog = nullptr;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* item = toplevels; item; item = item->next) {
+            if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+                dialog = GTK_WIDGET(item->data);
+            }
+        }
+        g_list_free(toplevels);
+        if (!dialog) {
+            return TRUE;
+        }
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        if (!self->opened) {
+            self->opened = true;
+            self->title = gtk_window_get_title(GTK_WINDOW(dialog));
+            self->startFolder = take(gtk_file_chooser_get_current_folder(chooser));
+            self->startSelection = take(gtk_file_chooser_get_filename(chooser));
+            if (!self->select_.empty()) {
+                gtk_file_chooser_select_filename(chooser, self->select_.c_str());
+            }
+            return TRUE;
+        }
+        if (!self->select_.empty() && take(gtk_file_chooser_get_filename(chooser)) != self->select_) {
+            return TRUE; // the chooser is still reading the folder
+        }
+        gtk_dialog_response(GTK_DIALOG(dialog),
+                            self->confirm_ ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+        return TRUE;
+    }
+
+    std::string select_;
+    bool confirm_;
+    guint source_;
+};
+
+class FolderTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        char pattern[] = "/tmp/tfd-folder-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch_ = fs::canonical(pattern);
+        fs::create_directory(scratch_ / "real");
+        fs::create_directory(scratch_ / "other");
+        fs::create_directory_symlink(scratch_ / "real", scratch_ / "link");
+    }
+    void TearDown() override {
+        fs::remove_all(scratch_);
+        MainWindowTest::TearDown();
+    }
+    void clickChooserButton() {
+        gtk_button_clicked(GTK_BUTTON(form().ButtonDialogPfadsuche.widget()));
+        pump();
+    }
+    fs::path scratch_;
+};
+
+TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
+    form().EditDownloadpfad.setText("/elsewhere/");
+    gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
+    EXPECT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
+    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+    // Already there: the field does not change, the button still reports.
+    int changes = 0;
+    g_signal_connect_swapped(form().EditDownloadpfad.widget(), "changed",
+                             G_CALLBACK(+[](int* count) { ++*count; }), &changes);
+    form().StatusBar.setPanelText("");
+    gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+}
+
+TEST_F(FolderTest, TypedPathStaysAsTyped) {
+    gtk_widget_grab_focus(form().EditDownloadpfad.widget());
+    gtk_editable_select_region(GTK_EDITABLE(form().EditDownloadpfad.widget()), 0, -1);
+    typeText(form().EditDownloadpfad.widget(), "/srv/ohne");
+    EXPECT_EQ(form().EditDownloadpfad.text(), "/srv/ohne");
+    EXPECT_EQ(status(), folderChanged);
+}
+
+TEST_F(FolderTest, ChooserStartsAtRootAndGivesTheResolvedPathWithASlash) {
+    ChooserDriver driver((scratch_ / "link").string(), true);
+    clickChooserButton();
+    ASSERT_TRUE(driver.opened);
+    EXPECT_EQ(driver.title, "Select Directory");
+    EXPECT_EQ(driver.startFolder, "/");
+    EXPECT_EQ(form().EditDownloadpfad.text(), (scratch_ / "real").string() + "/");
+    EXPECT_EQ(status(), chosenWithDialog);
+}
+
+TEST_F(FolderTest, RootFolderGivesTwoSlashes) {
+    ChooserDriver driver("", true); // opens at "/" and takes it
+    clickChooserButton();
+    EXPECT_EQ(form().EditDownloadpfad.text(), "//");
+}
+
+TEST_F(FolderTest, CancelChangesNothingButTheNextOpeningStartsAtItsSelection) {
+    const std::string fieldBefore = form().EditDownloadpfad.text();
+    const std::string statusBefore = status();
+    {
+        ChooserDriver driver((scratch_ / "other").string(), false);
+        clickChooserButton();
+    }
+    EXPECT_EQ(form().EditDownloadpfad.text(), fieldBefore);
+    EXPECT_EQ(status(), statusBefore);
+    ChooserDriver driver("", false);
+    clickChooserButton();
+    EXPECT_EQ(driver.startFolder, scratch_.string());
+    EXPECT_EQ(driver.startSelection, (scratch_ / "other").string());
+}
+
+} // namespace
+} // namespace windowtest
