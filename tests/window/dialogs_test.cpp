@@ -44,9 +44,11 @@ class DialogTest : public MainWindowTest {};
 TEST_F(DialogTest, KindsHaveTheirTitlesIconsButtonsAndResults) {
     for (const DialogCase& c : dialogCases()) {
         SCOPED_TRACE(c.name);
-        for (auto [answer, expected] : {std::pair{Answer::Default, c.byDefault},
-                                        {Answer::Escape, c.byEscape},
-                                        {Answer::CloseBox, c.byCloseBox}}) {
+        for (const auto& way : {std::pair{Answer::Default, c.byDefault},
+                                {Answer::Escape, c.byEscape},
+                                {Answer::CloseBox, c.byCloseBox}}) {
+            const Answer answer = way.first;
+            const int expected = way.second;
             DialogAnswerer answerer([answer](const DialogSeen&) { return Choice{answer, ""}; });
             EXPECT_EQ(c.open("Text"), expected) << static_cast<int>(answer);
             ASSERT_EQ(answerer.seen().size(), 1u);

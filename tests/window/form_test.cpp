@@ -82,13 +82,7 @@ protected:
 
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "window_tests";
-        static char* args[] = {name, nullptr};
-        static char** argv = args;
-        application.initialize(argc, argv, nullptr);
-    }
+    void SetUp() override { initializeToolkit(application, nullptr); }
     widgets::Application application;
     TestForm* form = nullptr;
 };

@@ -246,15 +246,28 @@ gboolean DialogAnswerer::poll(gpointer data) {
 
 DialogAnswerer::Choice acceptDefault(const DialogSeen&) { return {Answer::Default, ""}; }
 
-void MainWindowTest::SetUp() {
-    loggedWarnings().clear();
+void initializeToolkit(widgets::Application& application, const char* const* icon) {
+    // GTK keeps a per-user list of recently chosen files; the tests must neither touch the
+    // real one nor fail where its folder does not exist.
+    static const std::string dataHome = [] {
+        char pattern[] = "/tmp/tfd-window-tests-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        const std::string folder = made ? made : "/tmp";
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        return folder;
+    }();
     static int argc = 1;
     static char name[] = "window_tests";
     static char* args[] = {name, nullptr};
     static char** argv = args;
+    application.initialize(argc, argv, icon);
+}
+
+void MainWindowTest::SetUp() {
+    loggedWarnings().clear();
     application_ = std::make_unique<widgets::Application>();
     application_->setTitle("tidyFetchDesk");
-    application_->initialize(argc, argv, programIcon());
+    initializeToolkit(*application_, programIcon());
     g_log_set_default_handler(recordWarning, nullptr);
     application_->createForm(FormtidyFetchDesk);
     gtk_widget_show(form().window());

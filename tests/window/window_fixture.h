@@ -20,6 +20,9 @@ namespace windowtest {
 // Every GLib/GTK warning or critical logged while a test runs; the fixture fails on any.
 std::vector<std::string>& loggedWarnings();
 
+// Initialises GTK once per process for the tests, with a private per-user data folder.
+void initializeToolkit(widgets::Application& application, const char* const* icon);
+
 // Handles pending events until none are left.
 void pump();
 // Handles events until the condition holds or the time is up; tells whether it held.
@@ -119,6 +122,11 @@ private:
     std::string pidFile_;
     pid_t pid_ = -1;
 };
+
+// Names each test of a table after its case's `name` (INSTANTIATE_TEST_SUITE_P's last argument).
+template <class Case> std::string nameOfTableCase(const ::testing::TestParamInfo<Case>& test) {
+    return test.param.name;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -1,0 +1,87 @@
+#include "bench/startup_bench.h"
+
+#include "bench/clocks.h"
+#include "bench/spawned.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <memory>
+#include <poll.h>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayHandle openDisplay() {
+    DisplayHandle display(XOpenDisplay(nullptr));
+    if (!display) {
+        throw std::runtime_error("cannot open the X display");
+    }
+    return display;
+}
+
+// The process that made the window, as the toolkit records it; -1 when it says nothing.
+long pidOfWindow(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 1 && format == 32) {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return pid;
+}
+
+// Waits for the next event, or until the deadline; false when the time ran out.
+bool nextEvent(Display* display, XEvent& event, double deadline) {
+    while (!XPending(display)) {
+        const double left = deadline - monotonicSeconds();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left * 1000) + 1);
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+bool isWindowOf(Display* display, const XEvent& event, pid_t pid) {
+    return event.type == MapNotify && !event.xmap.override_redirect &&
+           pidOfWindow(display, event.xmap.window) == pid;
+}
+
+} // namespace
+
+double secondsToMappedWindow(const std::vector<std::string>& argv, double timeoutSeconds) {
+    DisplayHandle display = openDisplay();
+    // Without a window manager, top-level windows are children of the root window: their map
+    // shows up among the root's substructure events.
+    XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
+    XSync(display.get(), False);
+    const double start = monotonicSeconds();
+    const Spawned program(argv);
+    const double deadline = start + timeoutSeconds;
+    XEvent event{};
+    while (nextEvent(display.get(), event, deadline)) {
+        if (isWindowOf(display.get(), event, program.pid())) {
+            return monotonicSeconds() - start;
+        }
+    }
+    throw std::runtime_error("no window of " + argv.at(0) + " was mapped");
+}
+
+} // namespace bench

@@ -1,0 +1,201 @@
+#include "bench/window_measures.h"
+
+#include "bench/clocks.h"
+#include "bench/figures.h"
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace bench {
+
+namespace {
+
+// A progress line as axel writes it to a pipe: what the text area usually shows.
+constexpr std::string_view dotLine =
+    "[ 12%]  .......... .......... .......... .......... ..........  [ 596.9KB/s]";
+constexpr std::size_t chunkSize = 2048;
+constexpr std::string_view closingLine = "Danke für Ihre Benutzung";
+
+struct Insert {
+    double time;
+    std::size_t bytes;
+};
+
+// The rate between the first insert after `from` and the last one before `to`, so that the
+// start of the child and the final reading after its end stay out.
+double steadyRate(const std::vector<Insert>& inserts, double from, double to) {
+    std::optional<double> first;
+    double last = 0;
+    std::size_t bytes = 0;
+    for (const Insert& insert : inserts) {
+        if (insert.time < from || insert.time > to) {
+            continue;
+        }
+        if (first) {
+            bytes += insert.bytes;
+        } else {
+            first = insert.time;
+        }
+        last = insert.time;
+    }
+    if (!first || last <= *first) {
+        throw std::runtime_error("too little output reached the text area to tell a rate");
+    }
+    return static_cast<double>(bytes) / (last - *first);
+}
+
+// Complete lines out of text that comes in pieces.
+class Lines {
+  public:
+    template <class Each> void feed(std::string_view text, Each each) {
+        for (const char c : text) {
+            if (c == '\n') {
+                each(std::string_view(pending_));
+                pending_.clear();
+            } else {
+                pending_ += c;
+            }
+        }
+    }
+
+  private:
+    std::string pending_;
+};
+
+// A shell's $EPOCHREALTIME: whole seconds, the locale's decimal point, microseconds.
+std::optional<double> stampSeconds(std::string_view text) {
+    const auto point = text.find_first_of(".,");
+    if (point == std::string_view::npos || point == 0) {
+        return std::nullopt;
+    }
+    const std::string whole(text.substr(0, point));
+    const std::string fraction(text.substr(point + 1));
+    return std::strtod(whole.c_str(), nullptr) + std::strtod(("0." + fraction).c_str(), nullptr);
+}
+
+std::string chunkOfOutput() {
+    std::string chunk;
+    while (chunk.size() < chunkSize) {
+        chunk.append(dotLine).append("\n");
+    }
+    chunk.resize(chunkSize);
+    return chunk;
+}
+
+double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
+    const double start = monotonicSeconds();
+    memo.insertAtCaret(chunk);
+    widgets::Application::processMessages();
+    return monotonicSeconds() - start;
+}
+
+} // namespace
+
+double displayBytesPerSecond(MainWindowBench& window) {
+    std::vector<double> rates;
+    for (int run = 0; run < 3; ++run) {
+        std::vector<Insert> inserts;
+        const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
+            inserts.push_back({monotonicSeconds(), text.size()});
+        });
+        const double start = monotonicSeconds();
+        window.run("timeout 2.5 yes '" + std::string(dotLine) + "'");
+        rates.push_back(steadyRate(inserts, start + 0.3, start + 2.3));
+    }
+    return median(rates);
+}
+
+double silentCpuShare(MainWindowBench& window) {
+    struct Sample {
+        double wall, cpu;
+    };
+    std::vector<double> shares;
+    for (int run = 0; run < 3; ++run) {
+        std::optional<Sample> early, late;
+        const After first(0.5, [&] { early = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
+        const After second(2.5, [&] { late = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
+        window.run("sleep 3");
+        if (!early || !late) {
+            throw std::runtime_error("the silent run handled no timer events");
+        }
+        shares.push_back((late->cpu - early->cpu) / (late->wall - early->wall));
+    }
+    return median(shares);
+}
+
+std::vector<double> writeToTextLatencies(MainWindowBench& window) {
+    std::vector<double> latencies;
+    Lines lines;
+    const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
+        const double now = realtimeSeconds();
+        lines.feed(text, [&](std::string_view line) {
+            if (const auto stamp = stampSeconds(line)) {
+                latencies.push_back(now - *stamp);
+            }
+        });
+    });
+    // Pauses of random length, so that the writes fall at every point of a polling pass.
+    window.run("for i in $(seq 40); do echo \"$EPOCHREALTIME\"; "
+               "sleep 0.0$((RANDOM % 4 + 2)); done");
+    return latencies;
+}
+
+std::vector<double> endToClosingLineLatencies(MainWindowBench& window, int runs) {
+    std::vector<double> latencies;
+    for (int run = 0; run < runs; ++run) {
+        std::optional<double> lastWrite;
+        Lines lines;
+        const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
+            const double now = realtimeSeconds();
+            if (text.find(closingLine) != std::string_view::npos && lastWrite) {
+                latencies.push_back(now - *lastWrite);
+            }
+            lines.feed(text, [&](std::string_view line) {
+                if (line.starts_with("E")) {
+                    lastWrite = stampSeconds(line.substr(1));
+                }
+            });
+        });
+        window.run("sleep 0.0$((RANDOM % 4 + 2)); echo \"E$EPOCHREALTIME\"");
+    }
+    return latencies;
+}
+
+InsertCost chunkInsertCost(MainWindowBench& window) {
+    constexpr int samples = 31;
+    constexpr std::size_t fiveMegabytes = 5 * 1024 * 1024;
+    widgets::Memo& memo = window.form().MemoAnleitung;
+    memo.setColors({0, 0, 0}, {0, 255, 0});
+    const std::string chunk = chunkOfOutput();
+    std::vector<double> empty, full;
+    for (int sample = 0; sample < samples; ++sample) {
+        memo.setText("");
+        widgets::Application::processMessages();
+        empty.push_back(secondsOfOneInsert(memo, chunk));
+    }
+    InsertCost cost;
+    cost.peakMegabytesBefore = peakResidentMegabytes();
+    memo.setText("");
+    // As a run shows it: chunk by chunk, events handled after each.
+    for (std::size_t shown = 0; shown < fiveMegabytes; shown += chunk.size()) {
+        memo.insertAtCaret(chunk);
+        widgets::Application::processMessages();
+    }
+    cost.peakMegabytesAfter = peakResidentMegabytes();
+    for (int sample = 0; sample < samples; ++sample) {
+        full.push_back(secondsOfOneInsert(memo, chunk));
+    }
+    cost.emptySeconds = median(empty);
+    cost.fullSeconds = median(full);
+    return cost;
+}
+
+double cpuSecondsOfRun(MainWindowBench& window, const std::string& commandLine) {
+    const double before = cpuSecondsOfSelf();
+    window.run(commandLine);
+    return cpuSecondsOfSelf() - before;
+}
+
+} // namespace bench

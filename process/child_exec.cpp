@@ -1,0 +1,67 @@
+#include "process/child_exec.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace process {
+namespace {
+
+// Ignored signals survive exec; a GTK program ignores SIGPIPE, and a shell pipeline such as
+// `yes | head -1` would then print "Broken pipe" instead of ending quietly.
+void resetSignals() noexcept {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        // SIGKILL, SIGSTOP and the C library's internal signals refuse this; that is fine.
+        sigaction(signal, &byDefault, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// A source may itself sit on 0, 1 or 2 when the program was started with one of them closed.
+// Moving all sources above 2 first keeps one dup2 from overwriting a source still to be used,
+// and dup2 onto a different number is what clears close-on-exec on the target.
+bool connectStreams(const ExecPlan& plan) noexcept {
+    const int sources[3] = {plan.input, plan.output, plan.error};
+    int moved[3] = {-1, -1, -1};
+    for (int target = 0; target < 3; ++target) {
+        moved[target] = fcntl(sources[target], F_DUPFD, 3);
+        if (moved[target] < 0) {
+            return false;
+        }
+    }
+    for (int target = 0; target < 3; ++target) {
+        if (dup2(moved[target], target) != target) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Descriptors the program inherited without close-on-exec would otherwise reach the command.
+void closeFrom3(int highestFd) noexcept {
+    if (close_range(3, ~0U, 0) == 0) {
+        return;
+    }
+    for (int fd = 3; fd <= highestFd; ++fd) {
+        close(fd);
+    }
+}
+
+} // namespace
+
+void execChild(const ExecPlan& plan) noexcept {
+    resetSignals();
+    if (!connectStreams(plan)) {
+        _exit(127);
+    }
+    closeFrom3(plan.highestFd);
+    execve(plan.path, plan.argv, environ);
+    _exit(127);
+}
+
+} // namespace process

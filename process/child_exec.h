@@ -1,0 +1,21 @@
+#pragma once
+
+namespace process {
+
+// Everything the new child needs after fork, prepared beforehand by the parent: between fork and
+// exec only async-signal-safe calls may run, so nothing here may be allocated or looked up late.
+struct ExecPlan {
+    const char* path = nullptr;
+    char* const* argv = nullptr; // null-terminated
+    int input = -1;              // becomes the child's fd 0
+    int output = -1;             // becomes the child's fd 1
+    int error = -1;              // becomes the child's fd 2
+    int highestFd = -1;          // upper bound for closing descriptors if close_range is missing
+};
+
+// Runs in the child between fork and exec: gives it default signal handling, an empty signal
+// mask, the three streams of the plan as 0, 1 and 2 and no other descriptor, then executes the
+// program. Ends the child with status 127 when any step or the exec fails.
+[[noreturn]] void execChild(const ExecPlan& plan) noexcept;
+
+} // namespace process

@@ -1,0 +1,156 @@
+#include "test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace process::test {
+namespace {
+
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string numbersUpTo(int last) {
+    std::string text;
+    for (int number = 1; number <= last; ++number) {
+        text += std::to_string(number) + '\n';
+    }
+    return text;
+}
+
+TEST(Read, OutputArrivesCompleteAndInOrder) {
+    const struct {
+        const char* command;
+        std::string expected;
+    } cases[] = {
+        {"seq 1 300000", numbersUpTo(300000)}, // far more than a pipe holds
+        {"printf 'a\\0b\\377\\r\\n'", "a\0b\xff\r\n"s},
+        {"exit 3", ""},
+    };
+    for (const auto& readCase : cases) {
+        SCOPED_TRACE(readCase.command);
+        EXPECT_EQ(bashOutput(readCase.command), readCase.expected);
+    }
+}
+
+std::string readSome(ChildProcess& child, int count) {
+    std::string buffer(static_cast<size_t>(count), '\0');
+    buffer.resize(static_cast<size_t>(child.read(buffer.data(), count)));
+    return buffer;
+}
+
+// The child prints "abc" and then waits at a named pipe until the test lets it go on, so what
+// is waiting at each step is known exactly.
+class GatedChild : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(::mkfifo(gate_.c_str(), 0600), 0);
+        startBash(child_, "printf abc; read -r line < \"$0\"; printf '%s' \"$line\"",
+                  {gate_.string()});
+    }
+    void TearDown() override {
+        open();
+        waitUntilEnded(child_);
+    }
+    // Lets the child read "def" from the gate.
+    void open() {
+        if (opened_) {
+            return;
+        }
+        opened_ = true;
+        UniqueFd writer(::open(gate_.c_str(), O_WRONLY));
+        ASSERT_TRUE(writer.valid());
+        ASSERT_EQ(::write(writer.get(), "def\n", 4), 4);
+    }
+
+    TempDir dir_;
+    std::filesystem::path gate_ = dir_.path() / "gate";
+    ChildProcess child_;
+    bool opened_ = false;
+};
+
+TEST_F(GatedChild, ReadReturnsWhatIsWaitingAndZeroAtTheEnd) {
+    ASSERT_TRUE(child_.waitForOutput(10000));
+    EXPECT_EQ(child_.bytesWaiting(), 3u);
+    EXPECT_EQ(readSome(child_, 2), "ab");
+    EXPECT_EQ(child_.bytesWaiting(), 1u);
+    EXPECT_EQ(readSome(child_, 100), "c");
+    EXPECT_EQ(readSome(child_, 0), "");
+
+    EXPECT_TRUE(child_.running());
+    EXPECT_EQ(child_.bytesWaiting(), 0u);
+    EXPECT_FALSE(child_.waitForOutput(50));
+
+    open();
+    EXPECT_EQ(readSome(child_, 100), "def"); // waits for it
+    EXPECT_EQ(readSome(child_, 100), "");
+    EXPECT_EQ(readSome(child_, 100), "");
+    EXPECT_TRUE(child_.waitForOutput(0));
+    EXPECT_EQ(child_.bytesWaiting(), 0u);
+}
+
+void onAlarm(int) {}
+
+// A signal every 20 ms, with no SA_RESTART, so that every blocking call gets EINTR many times.
+class SignalStorm {
+  public:
+    SignalStorm() {
+        struct sigaction alarm {};
+        alarm.sa_handler = onAlarm;
+        ::sigaction(SIGALRM, &alarm, &oldAction_);
+        const itimerval every20ms{{0, 20000}, {0, 20000}};
+        ::setitimer(ITIMER_REAL, &every20ms, nullptr);
+    }
+    ~SignalStorm() {
+        const itimerval off{};
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &oldAction_, nullptr);
+    }
+    SignalStorm(const SignalStorm&) = delete;
+    SignalStorm& operator=(const SignalStorm&) = delete;
+
+  private:
+    struct sigaction oldAction_ {};
+};
+
+TEST_F(GatedChild, SignalsInterruptNeitherTheTimeoutNorAWaitingRead) {
+    ASSERT_EQ(readSome(child_, 3), "abc");
+    SignalStorm storm;
+    const auto started = Clock::now();
+    EXPECT_FALSE(child_.waitForOutput(300));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(300));
+
+    ChildProcess late;
+    startBash(late, "sleep 0.3; printf late");
+    EXPECT_EQ(readSome(late, 100), "late");
+    waitUntilEnded(late);
+}
+
+// A background process left by the command keeps the output open after the shell has ended;
+// waiting for output must give up after the time asked for.
+TEST(Read, WaitForOutputGivesUpWhileABackgroundProcessHoldsTheOutput) {
+    ChildProcess child;
+    startBash(child, "sleep 30 & echo $!");
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+        const std::string more = readSome(child, 100);
+        ASSERT_FALSE(more.empty());
+        line += more;
+    }
+    const pid_t background = std::stoi(line);
+    waitUntilEnded(child);
+    const auto started = Clock::now();
+    EXPECT_FALSE(child.waitForOutput(200));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(200));
+
+    ASSERT_EQ(::kill(background, SIGKILL), 0);
+    EXPECT_TRUE(child.waitForOutput(10000));
+    EXPECT_EQ(readSome(child, 100), "");
+}
+
+} // namespace
+} // namespace process::test

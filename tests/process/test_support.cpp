@@ -1,0 +1,136 @@
+#include "test_support.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace process::test {
+
+void startBash(ChildProcess& child, const std::string& command,
+               const std::vector<std::string>& more) {
+    child.setExecutable("/bin/bash");
+    child.addArgument("-c");
+    child.addArgument(command);
+    for (const std::string& argument : more) {
+        child.addArgument(argument);
+    }
+    child.start();
+}
+
+namespace {
+
+// A child that never ends, or a running() that never says so, fails the test instead of hanging.
+class Patience {
+  public:
+    bool exhausted(ChildProcess& child) {
+        if (std::chrono::steady_clock::now() < giveUp_) {
+            return false;
+        }
+        ADD_FAILURE() << "child " << child.pid() << " still running after 30 s";
+        return true;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point giveUp_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
+};
+
+} // namespace
+
+void waitUntilEnded(ChildProcess& child) {
+    for (Patience patience; child.running() && !patience.exhausted(child);) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string collectOutput(ChildProcess& child) {
+    std::string output;
+    char buffer[2048];
+    for (Patience patience; child.running() && !patience.exhausted(child);) {
+        if (child.bytesWaiting() != 0) {
+            const int got = child.read(buffer, sizeof buffer);
+            output.append(buffer, static_cast<size_t>(got));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int got; (got = child.read(buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    return output;
+}
+
+std::string bashOutput(const std::string& command) {
+    ChildProcess child;
+    startBash(child, command);
+    return collectOutput(child);
+}
+
+int waitStatus(pid_t pid) {
+    int status = 0;
+    pid_t result = -1;
+    do {
+        result = ::waitpid(pid, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    EXPECT_EQ(result, pid) << "waitpid: " << std::strerror(errno);
+    return status;
+}
+
+std::set<int> openDescriptors() {
+    std::set<int> fds;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        fds.insert(std::stoi(entry.path().filename().string()));
+    }
+    return fds;
+}
+
+std::string inForkedChild(const std::function<std::string()>& body) {
+    int report[2] = {-1, -1};
+    if (::pipe(report) != 0) {
+        return "pipe failed";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& error) {
+            result = std::string("exception: ") + error.what();
+        }
+        [[maybe_unused]] const auto written = ::write(report[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+        result.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(report[0]);
+    if (pid < 0) {
+        return "fork failed";
+    }
+    const int status = waitStatus(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "forked test child crashed";
+    return result;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tfd-process-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+} // namespace process::test

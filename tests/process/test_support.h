@@ -1,0 +1,50 @@
+#pragma once
+
+#include "process/child_process.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace process::test {
+
+// Starts /bin/bash -c command (plus any further arguments).
+void startBash(ChildProcess& child, const std::string& command,
+               const std::vector<std::string>& more = {});
+
+// Polls the child as the program does (test, bytes waiting, one read of at most 2048 bytes,
+// short pause) until it has ended, then reads to the end of output. Returns all output.
+// Both give up with a test failure after 30 s.
+std::string collectOutput(ChildProcess& child);
+
+// Polls running() until the child has ended.
+void waitUntilEnded(ChildProcess& child);
+
+// Runs /bin/bash -c command to its end and returns its standard output.
+std::string bashOutput(const std::string& command);
+
+// Reaps the given child of the test process and returns its raw wait status.
+int waitStatus(pid_t pid);
+
+// The descriptors this process holds, as listed in /proc/self/fd.
+std::set<int> openDescriptors();
+
+// Runs body in a forked copy of the test process, for tests that must change process-wide
+// limits or credentials, and returns the text body returned (or what it threw).
+std::string inForkedChild(const std::function<std::string()>& body);
+
+// A fresh directory below the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+} // namespace process::test

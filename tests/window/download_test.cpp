@@ -1,0 +1,137 @@
+// A real download: the composed axel command, started with the button, against an HTTP server on
+// 127.0.0.1 that serves byte ranges.
+
+#include "window_fixture.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <random>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace windowtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
+
+// The test server of tests/support, serving the files below `root` until this goes.
+class RangeServer {
+  public:
+    RangeServer(const std::string& root, const std::string& requestLog) {
+        const std::string script = std::string(TFD_SOURCE_DIR) + "/tests/support/range_server.py";
+        std::vector<std::string> arguments{"/usr/bin/python3", script, "--root", root,
+                                           "--port",           "0",    "--log",  requestLog};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        gint output = -1;
+        GError* error = nullptr;
+        if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                                      nullptr, nullptr, &pid_, nullptr, &output, nullptr, &error)) {
+            const std::string reason = error->message;
+            g_error_free(error);
+            throw std::runtime_error("cannot start the test server: " + reason);
+        }
+        const std::string line = firstLine(output);
+        close(output);
+        try {
+            port_ = std::stoi(line);
+        } catch (const std::exception&) {
+            stop();
+            throw std::runtime_error("the test server gave no port but '" + line + "'");
+        }
+    }
+    ~RangeServer() { stop(); }
+    RangeServer(const RangeServer&) = delete;
+    RangeServer& operator=(const RangeServer&) = delete;
+
+    std::string url(const std::string& file) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
+    }
+
+  private:
+    // What the server prints first, once it listens; empty if it says nothing for 10 s.
+    static std::string firstLine(int fd) {
+        std::string line;
+        char c = 0;
+        pollfd waiting{fd, POLLIN, 0};
+        while (poll(&waiting, 1, 10000) == 1 && read(fd, &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        return line;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            g_spawn_close_pid(pid_);
+            pid_ = 0;
+        }
+    }
+
+    GPid pid_ = 0;
+    int port_ = 0;
+};
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 generator(20260610);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(byte(generator));
+    }
+    return bytes;
+}
+
+class DownloadTest : public MainWindowTest {
+  protected:
+    ScratchFolder scratch_;
+};
+
+TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
+    fs::create_directory(scratch_ / "served");
+    fs::create_directory(scratch_ / "down");
+    const std::string served = randomBytes(4 * 1024 * 1024 + 123);
+    std::ofstream(scratch_ / "served/file.bin", std::ios::binary) << served;
+    RangeServer server(scratch_ / "served", scratch_ / "requests.log");
+
+    form().EditDownloadUrl.setText(server.url("file.bin"));
+    form().EditDownloadpfad.setText(scratch_ / "down/");
+    ASSERT_EQ(form().EditBefehl.text(), "axel -n 7  " + server.url("file.bin"));
+    click(form().BitBtnStartDownload);
+
+    const fs::path fetched = scratch_ / "down/file.bin";
+    ASSERT_TRUE(fs::exists(fetched)) << memo();
+    EXPECT_EQ(fs::file_size(fetched), served.size());
+    EXPECT_TRUE(contentsOf(fetched) == served) << "the downloaded bytes differ";
+    EXPECT_FALSE(fs::exists(scratch_ / "down/file.bin.st")); // axel's state file: not finished
+    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+    const std::string shown = memo();
+    EXPECT_GT(shown.size(), closingLine.size()) << "axel's progress output is missing";
+    EXPECT_TRUE(shown.ends_with("\n" + closingLine)) << shown;
+
+    // Seven connections, each asking for its own part of the file.
+    std::ifstream log(scratch_ / "requests.log");
+    int rangeRequests = 0;
+    for (std::string line; std::getline(log, line);) {
+        rangeRequests += line.starts_with("GET /file.bin bytes=") ? 1 : 0;
+    }
+    EXPECT_GE(rangeRequests, 7);
+}
+
+} // namespace
+} // namespace windowtest

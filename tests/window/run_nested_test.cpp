@@ -1,0 +1,63 @@
+// A click on the start button while a command runs starts the handler again, inside the run.
+
+#include "window_fixture.h"
+
+#include <fstream>
+
+namespace windowtest {
+namespace {
+
+const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
+
+class RunNestedTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        form().EditDownloadpfad.setText(scratch_.path());
+    }
+    void touch(const char* name) { std::ofstream(scratch_ / name).put('\n'); }
+
+    ScratchFolder scratch_;
+};
+
+// The outer command writes its second line while the inner one runs, so that line waits in its
+// pipe until the inner run is over; its third line comes while the outer run polls again.
+TEST_F(RunNestedTest, SecondStartRunsToItsEndBeforeTheFirstGoesOn) {
+    form().EditBefehl.setText("printf 'outer1\\n'; until [ -e go ]; do sleep 0.01; done; "
+                              "printf 'outer2\\n'; : > outer_wrote; sleep 0.2; printf 'outer3\\n'");
+    std::string innerShown;
+    OnceWhen secondStart([this] { return memo() == "outer1\n"; },
+                         [&] {
+                             form().EditBefehl.setText(
+                                 "until [ -e outer_wrote ]; do sleep 0.01; done; echo inner");
+                             touch("go");
+                             click(form().BitBtnStartDownload);
+                             innerShown = memo();
+                         });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(secondStart.done());
+    EXPECT_EQ(innerShown, "inner\n" + closingLine);
+    EXPECT_EQ(memo(), "inner\n" + closingLine + "outer2\nouter3\n" + closingLine);
+    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+}
+
+TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {
+    DialogAnswerer answerer(acceptDefault);
+    form().EditBefehl.setText(
+        "printf 'one\\n'; until [ -e go ]; do sleep 0.01; done; printf 'two\\n'");
+    OnceWhen secondStart([this] { return memo() == "one\n"; },
+                         [this] {
+                             form().EditDownloadUrl.setText("");
+                             click(form().BitBtnStartDownload);
+                             touch("go");
+                         });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(secondStart.done());
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].text, "Fehler: Eingaben unvollständig!");
+    EXPECT_EQ(memo(), "one\ntwo\n" + closingLine);
+    EXPECT_EQ(status(), "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!");
+}
+
+} // namespace
+} // namespace windowtest

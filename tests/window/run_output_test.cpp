@@ -1,0 +1,155 @@
+// What a run shows in the text area: the command's standard output, then the closing line.
+
+#include "window_fixture.h"
+
+#include <array>
+#include <fstream>
+#include <gdk/gdkkeysyms.h>
+
+namespace windowtest {
+namespace {
+
+const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
+const char* const startedStatus = "Befehl gestartet   ><>";
+const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
+
+std::string numbersUpTo(int last) {
+    std::string out;
+    for (int i = 1; i <= last; ++i) {
+        out += std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+// A command that writes its whole output with a single write(2), so that the first read takes
+// exactly 2048 bytes of it: the pipe holds all of it at once or nothing.
+std::string writtenAtOnce(int leadingLetters, const std::string& pythonBytesAfter) {
+    return "/usr/bin/python3 -c 'import os; os.write(1, b\"a\" * " +
+           std::to_string(leadingLetters) + " + b\"" + pythonBytesAfter + "\")'";
+}
+
+struct OutputCase {
+    const char* name;
+    std::string command;
+    std::string shown; // the whole text area afterwards
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunOutputTest : public MainWindowTest, public ::testing::WithParamInterface<OutputCase> {
+  protected:
+    void start(const std::string& command) {
+        form().EditDownloadpfad.setText(scratch_.path() + "/");
+        form().EditBefehl.setText(command);
+        click(form().BitBtnStartDownload);
+    }
+    void expectDarkTextArea() {
+        GtkStyle* style = gtk_widget_get_style(GTK_WIDGET(form().MemoAnleitung.view()));
+        const GdkColor& base = style->base[GTK_STATE_NORMAL];
+        const GdkColor& text = style->text[GTK_STATE_NORMAL];
+        EXPECT_EQ((std::array<int, 3>{base.red, base.green, base.blue}),
+                  (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ((std::array<int, 3>{text.red, text.green, text.blue}),
+                  (std::array<int, 3>{0, 65535, 0}));
+    }
+
+    ScratchFolder scratch_;
+};
+
+TEST_P(RunOutputTest, ShowsStandardOutputThenTheClosingLine) {
+    start(GetParam().command);
+    EXPECT_EQ(memo(), GetParam().shown);
+    EXPECT_EQ(status(), startedStatus);
+    expectDarkTextArea();
+}
+
+const std::string fourBytes = "\\xF0\\x9F\\x98\\x80"; // U+1F600, escaped for Python
+const std::string threeBytes = "\\xE2\\x82\\xAC";     // the euro sign
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunOutputTest,
+    ::testing::Values(
+        OutputCase{"Nothing", "true", closingLine},
+        OutputCase{"NoFinalLineBreak", "printf abc", "abc\n" + closingLine},
+        OutputCase{"FinalLineBreak", "printf 'abc\\n'", "abc\n" + closingLine},
+        OutputCase{"StandardErrorOnly", "echo lost >&2; no_such_command_tfd", closingLine},
+        OutputCase{"ExitStatusOne", "echo out; exit 1", "out\n" + closingLine},
+        OutputCase{"ShellSyntax", "for w in b a; do echo $w; done | sort", "a\nb\n" + closingLine},
+        // Far more than one chunk, written at once and read while the command waits.
+        OutputCase{"MoreThanThePipeHolds", "seq 1 20000; sleep 0.3",
+                   numbersUpTo(20000) + closingLine},
+        // Written in a moment and left in the pipe when the command ends.
+        OutputCase{"StillWaitingAtTheEnd", "seq 1 10000", numbersUpTo(10000) + closingLine},
+        OutputCase{"ThreeByteCharacterCutAfterOneByte", writtenAtOnce(2047, threeBytes + "b\\n"),
+                   std::string(2047, 'a') + "€b\n" + closingLine},
+        OutputCase{"ThreeByteCharacterCutAfterTwoBytes", writtenAtOnce(2046, threeBytes + "b\\n"),
+                   std::string(2046, 'a') + "€b\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterOneByte", writtenAtOnce(2047, fourBytes + "\\n"),
+                   std::string(2047, 'a') + "\U0001F600\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterTwoBytes", writtenAtOnce(2046, fourBytes + "\\n"),
+                   std::string(2046, 'a') + "\U0001F600\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterThreeBytes", writtenAtOnce(2045, fourBytes + "\\n"),
+                   std::string(2045, 'a') + "\U0001F600\n" + closingLine},
+        OutputCase{"LatinOneBytes", "printf 'Gr\\xfc\\xdfe\\n'",
+                   "Gr" + replacement + replacement + "e\n" + closingLine},
+        OutputCase{"ZeroBytes", "printf 'a\\0b\\0\\n'",
+                   "a" + replacement + "b" + replacement + "\n" + closingLine},
+        OutputCase{"CharacterUnfinishedAtTheEnd", "printf 'x\\xe2\\x82'",
+                   "x" + replacement + "\n" + closingLine}),
+    nameOfTableCase<OutputCase>);
+
+struct Key {
+    guint keyval;
+    GdkModifierType modifiers;
+};
+
+struct CaretCase {
+    const char* name;
+    std::vector<Key> keys; // pressed in the text area after the first output
+    std::string shown;
+};
+
+void PrintTo(const CaretCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunCaretTest : public MainWindowTest, public ::testing::WithParamInterface<CaretCase> {
+  protected:
+    ScratchFolder scratch_;
+};
+
+// The user moves the caret while the command waits; what comes next is inserted there, replacing
+// a selection, and the chunks after it follow it.
+TEST_P(RunCaretTest, OutputGoesWhereTheUserPutTheCaret) {
+    form().EditDownloadpfad.setText(scratch_.path());
+    form().EditBefehl.setText("printf 'first\\n'; until [ -e go ]; do sleep 0.01; done; "
+                              "printf NEW; sleep 0.1; printf 'MORE\\n'");
+    OnceWhen moveCaret([this] { return memo() == "first\n"; },
+                       [this] {
+                           for (const Key& key : GetParam().keys) {
+                               pressKey(GTK_WIDGET(form().MemoAnleitung.view()), key.keyval,
+                                        key.modifiers);
+                           }
+                           std::ofstream(scratch_ / "go").put('\n');
+                       });
+    click(form().BitBtnStartDownload);
+    EXPECT_TRUE(moveCaret.done());
+    EXPECT_EQ(memo(), GetParam().shown);
+}
+
+const auto noModifier = GdkModifierType(0);
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunCaretTest,
+    ::testing::Values(
+        CaretCase{"NotMoved", {}, "first\nNEWMORE\n" + closingLine},
+        CaretCase{"MovedUp", {{GDK_Up, noModifier}}, "NEWMORE\nfirst\n" + closingLine},
+        CaretCase{"Selection",
+                  {{GDK_Up, noModifier}, {GDK_Right, GDK_SHIFT_MASK}, {GDK_Right, GDK_SHIFT_MASK}},
+                  "NEWMORE\nrst\n" + closingLine}),
+    nameOfTableCase<CaretCase>);
+
+} // namespace
+} // namespace windowtest
