@@ -4,7 +4,7 @@ SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 SCREEN := -screen 0 1280x1024x24
 
-.PHONY: build run test deb bench clean
+.PHONY: build run test deb bench screenshot clean
 
 build:
 	./scripts/install-deps.sh build
@@ -30,6 +30,10 @@ deb: build
 bench: build
 	./scripts/install-deps.sh run test bench
 	xvfb-run -a -s "$(SCREEN)" ./bench/run.sh $(BUILD)
+
+screenshot: build
+	./scripts/install-deps.sh screenshot
+	./scripts/screenshot.sh $(BUILD)/tidyFetchDesk docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of tasks needs, and only those missing.
-# Usage: install-deps.sh build|run|test|bench ...
+# Usage: install-deps.sh build|run|test|bench|screenshot ...
 set -euo pipefail
 
 build=(cmake make g++ pkg-config libgtk2.0-dev fonts-liberation)
@@ -9,6 +9,7 @@ test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core libatk-adaptor libgail-c
       python3 python3-pyatspi desktop-file-utils dpkg-dev clang libclang-rt-14-dev
       llvm-14)
 bench=(xterm)
+screenshot=(xvfb xdotool imagemagick)
 
 wanted=()
 for group in "$@"; do
