@@ -22,7 +22,7 @@ namespace {
 
 // A download folder that cannot be entered.
 class InOutError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -153,8 +153,7 @@ void TFormtidyFetchDesk::ButtonDialogPfadsucheClick(Object&) {
         return;
     }
     EditDownloadpfad.setText(SelectDirectoryDialog.fileName() + "/");
-    StatusBar.setPanelText(
-        "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!");
+    StatusBar.setPanelText("Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!");
 }
 
 void TFormtidyFetchDesk::ButtonAbbruchClick(Object&) {

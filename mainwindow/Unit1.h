@@ -15,7 +15,7 @@ extern std::string ParameterBandbreite;
 const widgets::FormDefinition& formtidyFetchDeskDefinition();
 
 class TFormtidyFetchDesk : public widgets::Form {
-public:
+  public:
     TFormtidyFetchDesk();
 
     widgets::Button& BitBtnStartDownload;
@@ -53,10 +53,10 @@ public:
     // Recomposes the command field from the option texts and the address field.
     void Befehl(widgets::Object& Sender);
 
-protected:
+  protected:
     widgets::Handler method(std::string_view name) override;
 
-private:
+  private:
     struct OptionRule;
     struct NumberRule;
     void optionChanged(const OptionRule& rule, widgets::Object& Sender);

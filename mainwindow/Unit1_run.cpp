@@ -27,7 +27,8 @@ constexpr widgets::Rgb black{0, 0, 0};
 constexpr widgets::Rgb lime{0, 255, 0};
 
 int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1000000));
 }
 
@@ -67,8 +68,8 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
 
     const auto deadline = Clock::now() + finalBound;
     while (Clock::now() < deadline &&
-           child.waitForOutput(std::min(millisecondsUntil(deadline),
-                                        static_cast<int>(quietBound.count())))) {
+           child.waitForOutput(
+               std::min(millisecondsUntil(deadline), static_cast<int>(quietBound.count())))) {
         const int count = child.read(buffer.data(), chunkSize);
         if (count <= 0) {
             break;

@@ -2,4 +2,6 @@
 
 #include "packaging/tidyFetchDesk.xpm"
 
-const char* const* programIcon() { return tidyFetchDesk_xpm; }
+const char* const* programIcon() {
+    return tidyFetchDesk_xpm;
+}

@@ -13,7 +13,7 @@ namespace widgets {
 // The application object: start-up, the event loop, the end of the program, and the report of
 // failures that leave an event handler. One exists at a time; handlers reach it as current().
 class Application {
-public:
+  public:
     Application();
     ~Application();
     Application(const Application&) = delete;
@@ -56,7 +56,7 @@ public:
     static GtkWindow* activeWindow();
     Form* mainForm() const { return mainForm_.get(); }
 
-private:
+  private:
     std::string title_;
     std::unique_ptr<Form> mainForm_;
     bool terminated_ = false;

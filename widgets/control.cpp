@@ -1,7 +1,6 @@
 #include "widgets/control.h"
 
 #include "widgets/application.h"
-
 #include "widgets/native.h"
 
 #include <gtk/gtk.h>
@@ -35,11 +34,20 @@ Control::Control(const ControlDefinition& definition, GtkWidget* widget)
     }
 }
 
-void Control::bind(Event event, Handler) { refuse(event); }
+void Control::bind(Event event, Handler) {
+    refuse(event);
+}
 
 void Control::refuse(Event event) const {
     throw std::logic_error("control " + name() + " has no " +
                            (event == Event::Click ? "click" : "change") + " event");
+}
+
+void Control::dispatchOn(const char* signal, Handler handler) {
+    handler_ = std::move(handler);
+    g_signal_connect_swapped(
+        widget_, signal,
+        G_CALLBACK(+[](Control* self) { Application::dispatch(self->handler_, *self); }), this);
 }
 
 void Control::setFont(const Font& font) {
@@ -61,12 +69,7 @@ void Button::bind(Event event, Handler handler) {
     if (event != Event::Click) {
         refuse(event);
     }
-    onClick_ = std::move(handler);
-    g_signal_connect(widget(), "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
-                         auto* button = static_cast<Button*>(self);
-                         Application::dispatch(button->onClick_, *button);
-                     }),
-                     this);
+    dispatchOn("clicked", std::move(handler));
 }
 
 Label::Label(const ControlDefinition& definition)

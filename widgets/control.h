@@ -12,7 +12,7 @@ namespace widgets {
 // A control placed on a window. The native widget belongs to its GTK parent; the control only
 // refers to it and dies with the window.
 class Control : public Object {
-public:
+  public:
     Control(const ControlDefinition& definition, GtkWidget* widget);
 
     // The outermost native widget: the one placed in the parent and taking the position.
@@ -23,37 +23,38 @@ public:
     void setFont(const Font& font);
     void setBackground(Rgb color);
 
-protected:
+  protected:
     [[noreturn]] void refuse(Event event) const;
+    // Hands every emission of the widget's signal (one whose handlers take just the emitter) to
+    // the handler, through the application's dispatch.
+    void dispatchOn(const char* signal, Handler handler);
 
-private:
+  private:
     GtkWidget* widget_;
+    Handler handler_; // a control raises at most one kind of event
 };
 
 // A control with a single click event: push buttons of both kinds.
 class Button : public Control {
-public:
-    Button(const ControlDefinition& definition);
+  public:
+    explicit Button(const ControlDefinition& definition);
     void bind(Event event, Handler handler) override;
-
-private:
-    Handler onClick_;
 };
 
 class Label : public Control {
-public:
+  public:
     explicit Label(const ControlDefinition& definition);
 };
 
 // A container with a background of its own; its children stand at fixed positions.
 class Panel : public Control {
-public:
+  public:
     explicit Panel(const ControlDefinition& definition);
     // Places a child at a position relative to the panel's client area.
     void put(Control& child, int left, int top);
     GtkWidget* container() const { return fixed_; }
 
-private:
+  private:
     GtkWidget* fixed_;
 };
 

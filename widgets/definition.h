@@ -9,7 +9,17 @@
 // methods bound to their events. Building a window from it is the job of Form.
 namespace widgets {
 
-enum class Kind { Panel, Label, Edit, CheckBox, Button, BitBtn, Memo, StatusBar, SelectDirectoryDialog };
+enum class Kind {
+    Panel,
+    Label,
+    Edit,
+    CheckBox,
+    Button,
+    BitBtn,
+    Memo,
+    StatusBar,
+    SelectDirectoryDialog
+};
 enum class Event { Click, Change };
 
 struct Rgb {
@@ -31,12 +41,12 @@ struct ControlDefinition {
     std::string_view name = {};
     std::string_view parent = {}; // empty: the window itself
     int left = 0, top = 0, width = 0, height = 0;
-    std::string_view text = {};     // caption, text, or the memo's lines joined by '\n'
-    std::string_view hint = {};     // tooltip; lines separated by '\n'
-    int tabOrder = -1;         // within the parent; -1 takes no part in the focus chain
-    bool checked = false;      // check boxes only
-    std::optional<Rgb> color = {};  // background
-    std::optional<Font> font = {};  // taken over by the control's children
+    std::string_view text = {};       // caption, text, or the memo's lines joined by '\n'
+    std::string_view hint = {};       // tooltip; lines separated by '\n'
+    int tabOrder = -1;                // within the parent; -1 takes no part in the focus chain
+    bool checked = false;             // check boxes only
+    std::optional<Rgb> color = {};    // background
+    std::optional<Font> font = {};    // taken over by the control's children
     std::string_view initialDir = {}; // folder choosers only
     std::vector<EventBinding> events = {};
 };
@@ -45,8 +55,8 @@ struct FormDefinition {
     std::string_view name = {};
     std::string_view caption = {};
     int clientWidth = 0, clientHeight = 0;
-    std::string_view onCreate = {}; // method run once after the controls are built
-    const char* const* icon = nullptr; // XPM data
+    std::string_view onCreate = {};               // method run once after the controls are built
+    const char* const* icon = nullptr;            // XPM data
     std::vector<ControlDefinition> controls = {}; // in order of creation; parents before children
 };
 

@@ -43,8 +43,9 @@ int run(const DialogSpec& spec, std::string_view text) {
 } // namespace
 
 int showInformation(std::string_view text) {
-    return run({GTK_MESSAGE_INFO, "Information", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel},
-               text);
+    return run(
+        {GTK_MESSAGE_INFO, "Information", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel},
+        text);
 }
 
 void showMessage(std::string_view text) {

@@ -12,7 +12,9 @@ Edit::Edit(const ControlDefinition& definition) : Control(definition, gtk_entry_
     gtk_entry_set_text(GTK_ENTRY(widget()), std::string(definition.text).c_str());
 }
 
-std::string Edit::text() const { return gtk_entry_get_text(GTK_ENTRY(widget())); }
+std::string Edit::text() const {
+    return gtk_entry_get_text(GTK_ENTRY(widget()));
+}
 
 void Edit::setText(std::string_view text) {
     std::string value(text);
@@ -63,12 +65,7 @@ void CheckBox::bind(Event event, Handler handler) {
     if (event != Event::Change) {
         refuse(event);
     }
-    onChange_ = std::move(handler);
-    g_signal_connect(widget(), "toggled", G_CALLBACK(+[](GtkToggleButton*, gpointer self) {
-                         auto* box = static_cast<CheckBox*>(self);
-                         Application::dispatch(box->onChange_, *box);
-                     }),
-                     this);
+    dispatchOn("toggled", std::move(handler));
 }
 
 } // namespace widgets

@@ -10,7 +10,7 @@ namespace widgets {
 // A single-line text field. Its change event fires after every change the user makes and,
 // synchronously and once, when the program assigns a different text; never for the same text.
 class Edit : public Control {
-public:
+  public:
     explicit Edit(const ControlDefinition& definition);
 
     std::string text() const;
@@ -19,7 +19,7 @@ public:
     void setText(std::string_view text);
     void bind(Event event, Handler handler) override;
 
-private:
+  private:
     void changed();
 
     Handler onChange_;
@@ -29,14 +29,11 @@ private:
 
 // A check box. Its change event fires only when the user toggles it.
 class CheckBox : public Control {
-public:
+  public:
     explicit CheckBox(const ControlDefinition& definition);
 
     bool checked() const;
     void bind(Event event, Handler handler) override;
-
-private:
-    Handler onChange_;
 };
 
 } // namespace widgets

@@ -60,7 +60,9 @@ Form::Form(const FormDefinition& definition)
     build();
 }
 
-Form::~Form() { destroyWindow(); }
+Form::~Form() {
+    destroyWindow();
+}
 
 void Form::build() {
     GtkWidget* column = gtk_vbox_new(FALSE, 0);
@@ -137,7 +139,9 @@ void Form::create() {
     gtk_widget_realize(window_);
 }
 
-void Form::show() { gtk_widget_show(window_); }
+void Form::show() {
+    gtk_widget_show(window_);
+}
 
 void Form::destroyWindow() {
     if (window_) {

@@ -15,7 +15,7 @@ namespace widgets {
 
 // A top-level window built from its definition. It owns its controls; they live as long as it.
 class Form : public Object {
-public:
+  public:
     explicit Form(const FormDefinition& definition);
     ~Form() override;
 
@@ -34,11 +34,11 @@ public:
     GtkWidget* window() const { return window_; }
     const FormDefinition& definition() const { return definition_; }
 
-protected:
+  protected:
     // The window's method published under `name`, or an empty handler when it has none.
     virtual Handler method(std::string_view name) = 0;
 
-private:
+  private:
     friend class Application;
     // Binds every event to its method, runs the creation method, then creates the native
     // windows, still hidden. An event bound to an unknown method throws std::logic_error.
@@ -61,7 +61,8 @@ template <class T> struct Method {
     void (T::*function)(Object& sender);
 };
 
-template <class T> Handler methodFrom(T& self, std::span<const Method<T>> table, std::string_view name) {
+template <class T>
+Handler methodFrom(T& self, std::span<const Method<T>> table, std::string_view name) {
     for (const Method<T>& entry : table) {
         if (entry.name == name) {
             return [&self, function = entry.function](Object& sender) { (self.*function)(sender); };

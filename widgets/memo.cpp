@@ -16,9 +16,13 @@ GtkWidget* newScrolledWindow() {
     return scrolled;
 }
 
-GtkTextBuffer* bufferOf(GtkTextView* view) { return gtk_text_view_get_buffer(view); }
+GtkTextBuffer* bufferOf(GtkTextView* view) {
+    return gtk_text_view_get_buffer(view);
+}
 
-gint length(std::string_view text) { return static_cast<gint>(text.size()); }
+gint length(std::string_view text) {
+    return static_cast<gint>(text.size());
+}
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace widgets {
 // select, copy and move the caret; only the program changes the text. Every text given to it
 // must be valid UTF-8.
 class Memo : public Control {
-public:
+  public:
     explicit Memo(const ControlDefinition& definition);
 
     std::string text() const;
@@ -24,19 +24,19 @@ public:
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
 
-private:
+  private:
     GtkTextView* view_;
 };
 
 // The status bar at the foot of a window, showing one panel of text.
 class StatusBar : public Control {
-public:
+  public:
     explicit StatusBar(const ControlDefinition& definition);
 
     const std::string& panelText() const { return text_; }
     void setPanelText(std::string_view text);
 
-private:
+  private:
     std::string text_;
     unsigned context_;
 };

@@ -7,7 +7,7 @@ namespace widgets {
 
 // Everything that can raise an event: the window and its controls. Handlers receive it as sender.
 class Object {
-public:
+  public:
     explicit Object(std::string name) : name_(std::move(name)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -15,7 +15,7 @@ public:
 
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 

@@ -9,7 +9,7 @@ namespace widgets {
 // A folder chooser owned by a window. It remembers the folder last selected in it, whether or
 // not that opening was confirmed, and starts the next opening there.
 class SelectDirectoryDialog : public Object {
-public:
+  public:
     explicit SelectDirectoryDialog(const ControlDefinition& definition);
 
     // Runs the chooser modally; true when the user confirmed a folder.
@@ -18,7 +18,7 @@ public:
     // (the root folder is "/").
     const std::string& fileName() const { return fileName_; }
 
-private:
+  private:
     std::string initialDir_;
     std::string lastSelected_;
     std::string fileName_;

@@ -17,7 +17,7 @@ const char* const bandwidthTooLong =
 const char* const addressChanged = "Download-url geändert. Achte auf gültige url!";
 
 class ComposeTest : public MainWindowTest {
-protected:
+  protected:
     // Select all, delete, type: every step is a change the user makes.
     void retype(widgets::Edit& field, const std::string& text) {
         gtk_widget_grab_focus(field.widget());

@@ -22,20 +22,45 @@ const int noResult = -1;
 
 std::vector<DialogCase> dialogCases() {
     return {
-        {"information", widgets::showInformation, "Information", GTK_MESSAGE_INFO, {"OK"}, "OK",
-         widgets::ResultOk, widgets::ResultCancel, widgets::ResultCancel},
+        {"information",
+         widgets::showInformation,
+         "Information",
+         GTK_MESSAGE_INFO,
+         {"OK"},
+         "OK",
+         widgets::ResultOk,
+         widgets::ResultCancel,
+         widgets::ResultCancel},
         {"message box",
          [](std::string_view text) {
              widgets::showMessage(text);
              return noResult;
          },
-         "", GTK_MESSAGE_INFO, {"OK"}, "OK", noResult, noResult, noResult},
-        {"confirmation", widgets::askConfirmation, "Confirmation", GTK_MESSAGE_QUESTION,
-         {"No", "Yes"}, "Yes", widgets::ResultYes, widgets::ResultCancel, widgets::ResultCancel},
+         "",
+         GTK_MESSAGE_INFO,
+         {"OK"},
+         "OK",
+         noResult,
+         noResult,
+         noResult},
+        {"confirmation",
+         widgets::askConfirmation,
+         "Confirmation",
+         GTK_MESSAGE_QUESTION,
+         {"No", "Yes"},
+         "Yes",
+         widgets::ResultYes,
+         widgets::ResultCancel,
+         widgets::ResultCancel},
         {"error report",
          [](std::string_view text) { return widgets::showErrorReport("tidyFetchDesk", text); },
-         "tidyFetchDesk", GTK_MESSAGE_ERROR, {"Abort", "OK"}, "OK", widgets::ResultOk,
-         widgets::ResultOk, widgets::ResultOk},
+         "tidyFetchDesk",
+         GTK_MESSAGE_ERROR,
+         {"Abort", "OK"},
+         "OK",
+         widgets::ResultOk,
+         widgets::ResultOk,
+         widgets::ResultOk},
     };
 }
 
@@ -101,7 +126,7 @@ TEST_F(DialogTest, DialogsAreCentredAndBelongToTheMainWindow) {
 
 // A failure leaving a handler: the start button with a folder that does not exist.
 class ErrorReportTest : public MainWindowTest {
-protected:
+  protected:
     void failInAHandler() {
         form().EditDownloadpfad.setText("/no/such/folder/");
         statusBefore = status();
@@ -148,8 +173,9 @@ TEST_F(ErrorReportTest, AbortEndsTheProgramWithExitCodeZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            DialogAnswerer answerer(
-                [](const DialogSeen&) { return Choice{Answer::Button, "Abort"}; });
+            DialogAnswerer answerer([](const DialogSeen&) {
+                return Choice{Answer::Button, "Abort"};
+            });
             failInAHandler();
             std::exit(3); // not reached when Abort ends the program
         },

@@ -20,7 +20,7 @@ const char* const chosenWithDialog =
 // Drives one opening of the folder chooser: notes where it starts, selects a folder (or none)
 // once the chooser shows it, then presses Open or Cancel.
 class ChooserDriver {
-public:
+  public:
     ChooserDriver(std::string select, bool confirm)
         : select_(std::move(select)), confirm_(confirm),
           source_(g_timeout_add(20, &ChooserDriver::poll, this)) {}
@@ -29,7 +29,7 @@ public:
     std::string title, startFolder, startSelection;
     bool opened = false;
 
-private:
+  private:
     static std::string take(gchar* text) {
         std::string result = text ? text : "";
         g_free(text);
@@ -40,7 +40,8 @@ private:
         GtkWidget* dialog = nullptr;
         GList* toplevels = gtk_window_list_toplevels();
         for (GList* item = toplevels; item; item = item->next) {
-            if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+            if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) &&
+                gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
                 dialog = GTK_WIDGET(item->data);
             }
         }
@@ -59,7 +60,8 @@ private:
             }
             return TRUE;
         }
-        if (!self->select_.empty() && take(gtk_file_chooser_get_filename(chooser)) != self->select_) {
+        if (!self->select_.empty() &&
+            take(gtk_file_chooser_get_filename(chooser)) != self->select_) {
             return TRUE; // the chooser is still reading the folder
         }
         gtk_dialog_response(GTK_DIALOG(dialog),
@@ -73,7 +75,7 @@ private:
 };
 
 class FolderTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         char pattern[] = "/tmp/tfd-folder-XXXXXX";

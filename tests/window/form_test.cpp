@@ -24,14 +24,33 @@ FormDefinition definitionWith(std::string_view editMethod) {
         .onCreate = "Created",
         .controls =
             {
-                {.kind = Kind::Edit, .name = "First", .left = 0, .top = 0, .width = 80,
-                 .height = 25, .text = "start", .tabOrder = 0,
+                {.kind = Kind::Edit,
+                 .name = "First",
+                 .left = 0,
+                 .top = 0,
+                 .width = 80,
+                 .height = 25,
+                 .text = "start",
+                 .tabOrder = 0,
                  .events = {{Event::Change, editMethod}}},
-                {.kind = Kind::Edit, .name = "Second", .left = 0, .top = 30, .width = 80,
-                 .height = 25, .text = "", .tabOrder = 1,
+                {.kind = Kind::Edit,
+                 .name = "Second",
+                 .left = 0,
+                 .top = 30,
+                 .width = 80,
+                 .height = 25,
+                 .text = "",
+                 .tabOrder = 1,
                  .events = {{Event::Change, "SecondChanged"}}},
-                {.kind = Kind::CheckBox, .name = "Box", .left = 0, .top = 60, .width = 80,
-                 .height = 22, .text = "box", .tabOrder = 2, .checked = true,
+                {.kind = Kind::CheckBox,
+                 .name = "Box",
+                 .left = 0,
+                 .top = 60,
+                 .width = 80,
+                 .height = 22,
+                 .text = "box",
+                 .tabOrder = 2,
+                 .checked = true,
                  .events = {{Event::Change, "BoxChanged"}}},
             },
     };
@@ -41,7 +60,7 @@ const FormDefinition goodDefinition = definitionWith("FirstChanged");
 const FormDefinition misspeltDefinition = definitionWith("FirstChanegd");
 
 class TestForm : public widgets::Form {
-public:
+  public:
     explicit TestForm(const FormDefinition& definition = goodDefinition)
         : Form(definition), first(find<widgets::Edit>("First")),
           second(find<widgets::Edit>("Second")) {}
@@ -68,7 +87,7 @@ public:
     }
     void BoxChanged(widgets::Object&) { ++boxChanges; }
 
-protected:
+  protected:
     widgets::Handler method(std::string_view name) override {
         static constexpr std::array<widgets::Method<TestForm>, 4> table{{
             {"Created", &TestForm::Created},
@@ -81,7 +100,7 @@ protected:
 };
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { initializeToolkit(application, nullptr); }
     widgets::Application application;
     TestForm* form = nullptr;

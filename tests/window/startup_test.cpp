@@ -202,15 +202,15 @@ TEST_F(MainWindowTest, PanelIsMoneyGreenInArialAndTextAreaCream) {
     EXPECT_FALSE(gtk_text_view_get_editable(view));
     EXPECT_EQ(gtk_text_view_get_wrap_mode(view), GTK_WRAP_WORD);
     GtkPolicyType horizontal, vertical;
-    gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(form().MemoAnleitung.widget()),
-                                   &horizontal, &vertical);
+    gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(form().MemoAnleitung.widget()), &horizontal,
+                                   &vertical);
     EXPECT_EQ(horizontal, GTK_POLICY_NEVER);
     EXPECT_EQ(vertical, GTK_POLICY_ALWAYS);
 }
 
 TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrder) {
-    const char* order[] = {"EditBefehl",           "EditDownloadpfad",   "ButtonHomeDokumente",
-                           "CheckBoxVerbindungen", "CheckBoxBandbreite", "EditDownloadUrl",
+    const char* order[] = {"EditBefehl",           "EditDownloadpfad",      "ButtonHomeDokumente",
+                           "CheckBoxVerbindungen", "CheckBoxBandbreite",    "EditDownloadUrl",
                            "ButtonAbbruch",        "ButtonDialogPfadsuche", "MemoAnleitung",
                            "EditVerbindungen",     "EditBandbreite"};
     GtkWindow* window = GTK_WINDOW(form().window());

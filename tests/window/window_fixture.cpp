@@ -176,7 +176,9 @@ void typeText(GtkWidget* widget, const std::string& utf8) {
 DialogAnswerer::DialogAnswerer(std::function<Choice(const DialogSeen&)> choose)
     : choose_(std::move(choose)), source_(g_timeout_add(20, &DialogAnswerer::poll, this)) {}
 
-DialogAnswerer::~DialogAnswerer() { g_source_remove(source_); }
+DialogAnswerer::~DialogAnswerer() {
+    g_source_remove(source_);
+}
 
 gboolean DialogAnswerer::poll(gpointer data) {
     auto* self = static_cast<DialogAnswerer*>(data);
@@ -186,15 +188,16 @@ gboolean DialogAnswerer::poll(gpointer data) {
     }
     g_object_set_data(G_OBJECT(dialog), "answered", dialog);
     DialogSeen seen;
-    seen.title = gtk_window_get_title(GTK_WINDOW(dialog)) ? gtk_window_get_title(GTK_WINDOW(dialog)) : "";
+    seen.title =
+        gtk_window_get_title(GTK_WINDOW(dialog)) ? gtk_window_get_title(GTK_WINDOW(dialog)) : "";
     if (GTK_IS_MESSAGE_DIALOG(dialog)) {
         gchar* text = nullptr;
         g_object_get(dialog, "text", &text, "message-type", &seen.type, nullptr);
         seen.text = text ? text : "";
         g_free(text);
     }
-    GList* buttons = gtk_container_get_children(
-        GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+    GList* buttons =
+        gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
     std::vector<GtkWidget*> widgetsOfButtons;
     for (GList* item = buttons; item; item = item->next) {
@@ -244,7 +247,9 @@ gboolean DialogAnswerer::poll(gpointer data) {
     return TRUE;
 }
 
-DialogAnswerer::Choice acceptDefault(const DialogSeen&) { return {Answer::Default, ""}; }
+DialogAnswerer::Choice acceptDefault(const DialogSeen&) {
+    return {Answer::Default, ""};
+}
 
 void initializeToolkit(widgets::Application& application, const char* const* icon) {
     // GTK keeps a per-user list of recently chosen files; the tests must neither touch the

@@ -42,14 +42,14 @@ void requestClose(GtkWidget* window);
 // runs then. This is how a test acts while a handler is busy: a click on the start button
 // returns only when its command has ended, but the run handles events meanwhile.
 class OnceWhen {
-public:
+  public:
     OnceWhen(std::function<bool()> condition, std::function<void()> action);
     ~OnceWhen();
     OnceWhen(const OnceWhen&) = delete;
     OnceWhen& operator=(const OnceWhen&) = delete;
     bool done() const { return done_; }
 
-private:
+  private:
     static gboolean poll(gpointer self);
     std::function<bool()> condition_;
     std::function<void()> action_;
@@ -61,7 +61,7 @@ private:
 // directory in force when it was made is restored (the start button changes it), and the folder
 // is removed with everything in it.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -70,7 +70,7 @@ public:
     // The path of an entry inside the folder.
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string savedWorkingDirectory_;
     std::string path_;
 };
@@ -90,13 +90,13 @@ enum class Answer { Default, Escape, CloseBox, Button };
 // Answers every dialog that opens while it lives: records it, then answers as `choose` says.
 // `choose` gets the dialog seen and returns how to answer and, for Answer::Button, the caption.
 class DialogAnswerer {
-public:
+  public:
     using Choice = std::pair<Answer, std::string>;
     explicit DialogAnswerer(std::function<Choice(const DialogSeen&)> choose);
     ~DialogAnswerer();
     const std::vector<DialogSeen>& seen() const { return seen_; }
 
-private:
+  private:
     static gboolean poll(gpointer self);
     std::function<Choice(const DialogSeen&)> choose_;
     std::vector<DialogSeen> seen_;
@@ -109,7 +109,7 @@ DialogAnswerer::Choice acceptDefault(const DialogSeen&);
 // A process that a test's command leaves running in the background, known by the pid that the
 // command writes to a file (`sleep 30 & echo $! > pid`). It is killed when this goes.
 class LeftBehind {
-public:
+  public:
     explicit LeftBehind(std::string pidFile) : pidFile_(std::move(pidFile)) {}
     ~LeftBehind();
     LeftBehind(const LeftBehind&) = delete;
@@ -118,7 +118,7 @@ public:
     pid_t pid();
     bool alive() { return pid() > 0 && kill(pid(), 0) == 0; }
 
-private:
+  private:
     std::string pidFile_;
     pid_t pid_ = -1;
 };
@@ -129,7 +129,7 @@ template <class Case> std::string nameOfTableCase(const ::testing::TestParamInfo
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
