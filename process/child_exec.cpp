@@ -1,11 +1,30 @@
 #include "process/child_exec.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace process {
 namespace {
+
+// The C library keeps a few real-time signals for itself and refuses to touch them, yet an
+// ancestor of ours may have left them ignored, and ignored signals survive exec. The kernel's
+// own call resets them (the layout below is the kernel's, not the C library's).
+void resetReservedSignal(int signal) noexcept {
+#if defined(__linux__) && !defined(__mips__) && !defined(__alpha__)
+    struct {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        unsigned long mask;
+    } byDefault{SIG_DFL, 0, nullptr, 0};
+    syscall(SYS_rt_sigaction, signal, &byDefault, nullptr, sizeof byDefault.mask);
+#else
+    (void)signal;
+#endif
+}
 
 // Ignored signals survive exec; a GTK program ignores SIGPIPE, and a shell pipeline such as
 // `yes | head -1` would then print "Broken pipe" instead of ending quietly.
@@ -14,8 +33,11 @@ void resetSignals() noexcept {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
-        // SIGKILL, SIGSTOP and the C library's internal signals refuse this; that is fine.
-        sigaction(signal, &byDefault, nullptr);
+        // SIGKILL and SIGSTOP refuse this and are never ignored anyway.
+        if (sigaction(signal, &byDefault, nullptr) != 0 && errno == EINVAL &&
+            signal != SIGKILL && signal != SIGSTOP) {
+            resetReservedSignal(signal);
+        }
     }
     sigset_t none;
     sigemptyset(&none);

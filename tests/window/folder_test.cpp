@@ -51,10 +51,17 @@ class ChooserDriver {
         }
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         if (!self->opened) {
+            // The chooser reads its folder in the background; note where it starts only once
+            // it shows a folder and, unless that takes long, a selection in it.
+            std::string folder = take(gtk_file_chooser_get_current_folder(chooser));
+            std::string selection = take(gtk_file_chooser_get_filename(chooser));
+            if (folder.empty() || (selection.empty() && ++self->settling_ < 50)) {
+                return TRUE;
+            }
             self->opened = true;
             self->title = gtk_window_get_title(GTK_WINDOW(dialog));
-            self->startFolder = take(gtk_file_chooser_get_current_folder(chooser));
-            self->startSelection = take(gtk_file_chooser_get_filename(chooser));
+            self->startFolder = std::move(folder);
+            self->startSelection = std::move(selection);
             if (!self->select_.empty()) {
                 gtk_file_chooser_select_filename(chooser, self->select_.c_str());
             }
@@ -71,6 +78,7 @@ class ChooserDriver {
 
     std::string select_;
     bool confirm_;
+    int settling_ = 0;
     guint source_;
 };
 
