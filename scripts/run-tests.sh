@@ -8,5 +8,5 @@ sanitized=$2
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest --test-dir "$plain" --output-on-failure --timeout 600
-ctest --test-dir "$sanitized" --output-on-failure --timeout 600 -L sanitized
+ctest --test-dir "$plain" --output-on-failure --no-tests=error --timeout 600
+ctest --test-dir "$sanitized" --output-on-failure --no-tests=error --timeout 600 -L sanitized
