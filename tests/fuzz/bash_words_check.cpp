@@ -1,110 +1,20 @@
 // Replays fuzz inputs of the command-line target through the real /bin/bash: each composed
 // command line runs with axel defined as a shell function that prints its words, and those
 // words must be exactly the fields' words. Usage: bash_words_check FILE_OR_FOLDER...
+#include "bash_run.h"
 #include "command_fields.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_;
-};
-
-class SpawnActions {
-  public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-  private:
-    posix_spawn_file_actions_t actions_;
-};
-
-[[noreturn]] void fail(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-// Starts bash -c with the script, its standard output and error on the pipe's write end.
-pid_t spawnBash(const std::string& script, const Fd& readEnd, const Fd& writeEnd) {
-    SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 1);
-    posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 2);
-    posix_spawn_file_actions_addclose(actions.get(), readEnd.get());
-    std::string bash = "/bin/bash", dashC = "-c", text = script;
-    std::vector<char*> argv{bash.data(), dashC.data(), text.data(), nullptr};
-    pid_t pid = 0;
-    if (const int error =
-            posix_spawn(&pid, bash.c_str(), actions.get(), nullptr, argv.data(), environ))
-        throw std::system_error(error, std::generic_category(), "posix_spawn /bin/bash");
-    return pid;
-}
-
-std::string readAll(const Fd& fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd.get(), buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno != EINTR)
-            fail("read");
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
-}
-
-struct BashResult {
-    std::string output; // standard output and error together
-    int status = -1;
-};
-
-BashResult runBash(const std::string& script) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        fail("pipe");
-    Fd readEnd(ends[0]);
-    Fd writeEnd(ends[1]);
-    const pid_t pid = spawnBash(script, readEnd, writeEnd);
-    writeEnd.reset();
-    BashResult result{readAll(readEnd)};
-    while (::waitpid(pid, &result.status, 0) < 0)
-        if (errno != EINTR)
-            fail("waitpid");
-    return result;
-}
 
 std::vector<std::string> zeroSeparated(std::string_view text) {
     std::vector<std::string> words;
@@ -137,7 +47,8 @@ bool bashAgrees(const fs::path& input) {
     const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const auto fields = fuzz::commandFieldsFrom(data);
     const std::string command = fuzz::composedCommand(fields);
-    const auto result = runBash("axel() { printf '%s\\0' axel \"$@\"; }\n" + command);
+    const auto result =
+        test_support::runBash("axel() { printf '%s\\0' axel \"$@\"; }\n" + command, true);
     const auto words = zeroSeparated(result.output);
     if (result.status == 0 && words == fuzz::expectedWords(fields))
         return true;

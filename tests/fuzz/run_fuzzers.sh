@@ -73,7 +73,8 @@ fuzz() {
 # and in a UTF-8 locale.
 bash_check() {
     local corpus=$out/corpus/command_line scratch=$out/bash-scratch
-    "$cxx" "${flags[@]}" "$here/bash_words_check.cpp" "$here/command_fields.cpp" \
+    "$cxx" "${flags[@]}" -I"$repo/tests/support" "$here/bash_words_check.cpp" \
+        "$here/command_fields.cpp" "$repo/tests/support/bash_run.cpp" \
         "$repo/logic/command_line.cpp" -o "$out/bin/bash_words_check"
     rm -rf "$scratch"
     mkdir -p "$scratch"

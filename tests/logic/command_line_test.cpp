@@ -143,7 +143,9 @@ void expectShellSeesWords(const std::string& connections, const std::string& add
     expected.insert(expected.end(), {"-s", "5242880"});
     for (const auto& w : blankSeparatedWords(address))
         expected.push_back(w);
-    EXPECT_EQ(zeroEndedWords(logic_test::runBash(printWords + line)), expected);
+    const auto result = test_support::runBash(printWords + line);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(zeroEndedWords(result.output), expected);
 }
 
 TEST(CommandLine, RealBashSeesTheFieldsWordsAndRunsNothing) {

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace logic_test {
+namespace test_support {
 
 namespace {
 
@@ -70,18 +70,17 @@ std::string readAll(int fd) {
     }
 }
 
-void waitFor(pid_t pid) {
+int waitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             fail(errno, "waitpid");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("bash did not end with status 0");
+    return status;
 }
 
 } // namespace
 
-std::string runBash(const std::string& script) {
+BashResult runBash(const std::string& script, bool withStandardError) {
     auto [readEnd, writeEnd] = makePipe();
     SpawnActions actions;
     if (const int error =
@@ -89,6 +88,10 @@ std::string runBash(const std::string& script) {
         fail(error, "posix_spawn_file_actions_addopen");
     if (const int error = posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 1))
         fail(error, "posix_spawn_file_actions_adddup2");
+    if (withStandardError) {
+        if (const int error = posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 2))
+            fail(error, "posix_spawn_file_actions_adddup2");
+    }
 
     std::string program = "/bin/bash", option = "-c", text = script;
     char* argv[] = {program.data(), option.data(), text.data(), nullptr};
@@ -97,9 +100,9 @@ std::string runBash(const std::string& script) {
     if (error != 0)
         fail(error, "posix_spawn");
     writeEnd.reset();
-    std::string output = readAll(readEnd.get());
-    waitFor(pid);
-    return output;
+    BashResult result{readAll(readEnd.get())};
+    result.status = waitFor(pid);
+    return result;
 }
 
-} // namespace logic_test
+} // namespace test_support
