@@ -4,7 +4,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-build=${1:-build}
+# Absolute: the runs change the working directory to their download folder.
+build=$(realpath "${1:-build}")
 
 if [[ -z ${DISPLAY:-} ]]; then
     echo "bench: no X server in DISPLAY; run it through 'make bench'" >&2
