@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake make g++ pkg-config libgtk2.0-dev fonts-liberation)
 run=(axel)
 test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core libatk-adaptor libgail-common
-      python3 python3-pyatspi desktop-file-utils dpkg-dev clang libclang-rt-14-dev
+      python3 python3-pyatspi desktop-file-utils dpkg-dev file clang libclang-rt-14-dev
       llvm-14)
 bench=(xterm)
 screenshot=(xvfb xdotool imagemagick)
