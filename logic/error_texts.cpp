@@ -13,18 +13,9 @@ bool isUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// strerror_r comes in two shapes, depending on the feature macros: the GNU one returns the text
-// (which need not be in the buffer), the POSIX one returns a status and fills the buffer.
-[[maybe_unused]] const char* strerrorResult(const char* text, const char*) {
-    return text;
-}
-[[maybe_unused]] const char* strerrorResult(int status, const char* buffer) {
-    return status == 0 ? buffer : "unknown error";
-}
-
+// The program has one thread, so the plain strerror is safe here.
 std::string systemReason(int errnoValue) {
-    char buffer[256] = {};
-    return strerrorResult(strerror_r(errnoValue, buffer, sizeof buffer), buffer);
+    return std::strerror(errnoValue);
 }
 
 } // namespace

@@ -18,6 +18,12 @@ std::string ParameterVerbindungen;
 std::string ParameterBandbreite;
 TFormtidyFetchDesk* FormtidyFetchDesk = nullptr;
 
+// Three sentences separated by carriage returns; the dialog shows them on three lines.
+const std::string_view endConfirmationText =
+    "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\r"
+    "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\r"
+    "Programm abbrechen?";
+
 namespace {
 
 // A download folder that cannot be entered.
@@ -25,11 +31,6 @@ class InOutError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
-
-const char* const confirmationText =
-    "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\r"
-    "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\r"
-    "Programm abbrechen?";
 
 constexpr std::array<widgets::Method<TFormtidyFetchDesk>, 11> methods{{
     {"BitBtnStartDownloadClick", &TFormtidyFetchDesk::BitBtnStartDownloadClick},
@@ -158,7 +159,7 @@ void TFormtidyFetchDesk::ButtonDialogPfadsucheClick(Object&) {
 
 void TFormtidyFetchDesk::ButtonAbbruchClick(Object&) {
     StatusBar.setPanelText("Ende / Abbruch angefordert.");
-    if (widgets::askConfirmation(confirmationText) == widgets::ResultYes) {
+    if (widgets::askConfirmation(endConfirmationText) == widgets::ResultYes) {
         widgets::Application::current().halt(0);
     }
     StatusBar.setPanelText("Programm fortgesetzt.");

@@ -4,12 +4,17 @@
 #include "widgets/form.h"
 #include "widgets/memo.h"
 #include "widgets/select_directory_dialog.h"
+#include "widgets/status_bar.h"
 
 #include <string>
+#include <string_view>
 
 // What the connections and bandwidth controls contribute to the command line ("-n 7", "").
 extern std::string ParameterVerbindungen;
 extern std::string ParameterBandbreite;
+
+// The question of the end/abort button.
+extern const std::string_view endConfirmationText;
 
 // The window definition of the main window.
 const widgets::FormDefinition& formtidyFetchDeskDefinition();

@@ -34,8 +34,8 @@ void resetSignals() noexcept {
     sigemptyset(&byDefault.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
         // SIGKILL and SIGSTOP refuse this and are never ignored anyway.
-        if (sigaction(signal, &byDefault, nullptr) != 0 && errno == EINVAL &&
-            signal != SIGKILL && signal != SIGSTOP) {
+        if (sigaction(signal, &byDefault, nullptr) != 0 && errno == EINVAL && signal != SIGKILL &&
+            signal != SIGSTOP) {
             resetReservedSignal(signal);
         }
     }

@@ -32,6 +32,12 @@ Application& Application::current() {
     return *currentApplication;
 }
 
+void Application::requestEndOfCurrent() noexcept {
+    if (currentApplication) {
+        currentApplication->requestEnd();
+    }
+}
+
 void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
     static const bool initialized = (gtk_init(&argc, &argv), true);
     (void)initialized;

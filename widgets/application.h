@@ -20,6 +20,9 @@ class Application {
     Application& operator=(const Application&) = delete;
 
     static Application& current();
+    // Sets the end request of the current application, if there is one; never throws, so that
+    // GTK's close callback can call it.
+    static void requestEndOfCurrent() noexcept;
 
     void setTitle(std::string_view title) { title_ = title; }
     const std::string& title() const { return title_; }

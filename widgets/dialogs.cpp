@@ -11,33 +11,33 @@ namespace widgets {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonKind {
     const char* label; // a stock id, or a plain caption; the last one stands rightmost
     int result;
 };
 
-struct DialogSpec {
+struct DialogKind {
     GtkMessageType type;
     std::string_view title;
-    std::initializer_list<ButtonSpec> buttons;
+    std::initializer_list<ButtonKind> buttons;
     int defaultResult;
     int closedResult; // what closing without a button gives
 };
 
-int run(const DialogSpec& spec, std::string_view text) {
+int run(const DialogKind& kind, std::string_view text) {
     const std::string message = logic::normaliseLineEnds(text);
     // "%s" keeps the text plain: nothing in it is read as markup or as a format.
     GtkWidget* dialog = gtk_message_dialog_new(Application::activeWindow(), GTK_DIALOG_MODAL,
-                                               spec.type, GTK_BUTTONS_NONE, "%s", message.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), std::string(spec.title).c_str());
-    for (const ButtonSpec& button : spec.buttons) {
+                                               kind.type, GTK_BUTTONS_NONE, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(kind.title).c_str());
+    for (const ButtonKind& button : kind.buttons) {
         gtk_dialog_add_button(GTK_DIALOG(dialog), button.label, button.result);
     }
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), spec.defaultResult);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), kind.defaultResult);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
-    return response > 0 ? response : spec.closedResult;
+    return response > 0 ? response : kind.closedResult;
 }
 
 } // namespace

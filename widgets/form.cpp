@@ -5,6 +5,7 @@
 #include "widgets/edit.h"
 #include "widgets/memo.h"
 #include "widgets/select_directory_dialog.h"
+#include "widgets/status_bar.h"
 
 #include <gtk/gtk.h>
 #include <string>
@@ -53,7 +54,7 @@ Form::Form(const FormDefinition& definition)
     }
     // Closing is always allowed and never hides the window: it only asks the application to end.
     g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {
-                         Application::current().requestEnd();
+                         Application::requestEndOfCurrent();
                          return gboolean{TRUE};
                      }),
                      nullptr);

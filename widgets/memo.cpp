@@ -70,27 +70,15 @@ void Memo::appendLine(std::string_view text) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
-    std::string line;
-    if (gtk_text_iter_backward_char(&end) && gtk_text_iter_get_char(&end) != '\n') {
-        line = "\n";
-    }
-    line.append(text).append("\n");
+    const bool endsInLineBreak =
+        !gtk_text_iter_backward_char(&end) || gtk_text_iter_get_char(&end) == '\n';
     gtk_text_buffer_get_end_iter(buffer, &end);
-    gtk_text_buffer_insert(buffer, &end, line.data(), length(line));
-}
-
-StatusBar::StatusBar(const ControlDefinition& definition)
-    : Control(definition, gtk_statusbar_new()),
-      context_(gtk_statusbar_get_context_id(GTK_STATUSBAR(widget()), "status line")) {
-    // Along the whole bottom edge, however wide the window is made.
-    gtk_widget_set_size_request(widget(), -1, definition.height);
-    gtk_statusbar_push(GTK_STATUSBAR(widget()), context_, "");
-}
-
-void StatusBar::setPanelText(std::string_view text) {
-    text_ = text;
-    gtk_statusbar_pop(GTK_STATUSBAR(widget()), context_);
-    gtk_statusbar_push(GTK_STATUSBAR(widget()), context_, text_.c_str());
+    // Each insert moves the iterator behind what it inserted.
+    if (!endsInLineBreak) {
+        gtk_text_buffer_insert(buffer, &end, "\n", 1);
+    }
+    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
+    gtk_text_buffer_insert(buffer, &end, "\n", 1);
 }
 
 } // namespace widgets

@@ -28,17 +28,4 @@ class Memo : public Control {
     GtkTextView* view_;
 };
 
-// The status bar at the foot of a window, showing one panel of text.
-class StatusBar : public Control {
-  public:
-    explicit StatusBar(const ControlDefinition& definition);
-
-    const std::string& panelText() const { return text_; }
-    void setPanelText(std::string_view text);
-
-  private:
-    std::string text_;
-    unsigned context_;
-};
-
 } // namespace widgets

@@ -43,14 +43,16 @@ bool SelectDirectoryDialog::execute() {
         gtk_file_chooser_select_filename(chooser, lastSelected_.c_str());
     }
     const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
-    if (OwnedText selected{gtk_file_chooser_get_filename(chooser)}) {
-        lastSelected_ = selected.get();
-    }
+    OwnedText selected{gtk_file_chooser_get_filename(chooser)};
     gtk_widget_destroy(dialog);
-    if (confirmed && !lastSelected_.empty()) {
+    if (!selected) {
+        return false; // nothing local was chosen
+    }
+    lastSelected_ = selected.get();
+    if (confirmed) {
         fileName_ = resolved(lastSelected_.c_str());
     }
-    return confirmed && !lastSelected_.empty();
+    return confirmed;
 }
 
 } // namespace widgets

@@ -5,7 +5,7 @@ import unittest
 
 import xinput
 from harness import ProgramTestCase
-from texts import COMMAND_CHANGED, END_BUTTON, HINT_COMMAND, START_BUTTON, STARTED
+from texts import COMMAND_CHANGED, END_BUTTON, HINT_COMMAND, START_BUTTON, STARTED, WELCOME
 
 END_REQUESTED = "Ende / Abbruch angefordert."
 CONTINUED = "Programm fortgesetzt."
@@ -39,6 +39,12 @@ class EndingTest(ProgramTestCase):
 
         program.click(end)
         program.dialog().press("Return")  # Yes is the default
+        self.assertEqual(program.exit_code(), 0)
+
+    def test_close_when_idle_ends_at_once_with_code_0_and_no_question(self):
+        program = self.start()
+        self.assertEqual(program.status(), WELCOME)
+        xinput.request_close(program.wid)
         self.assertEqual(program.exit_code(), 0)
 
     def test_close_during_a_run_waits_for_the_command_then_ends_with_code_0(self):

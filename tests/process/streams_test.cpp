@@ -3,6 +3,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace process::test {
@@ -93,6 +95,27 @@ TEST_F(HostileParent, ChildGetsCleanStandardStreamsAndSignals) {
         SCOPED_TRACE(streamCase.what);
         EXPECT_EQ(bashOutput(streamCase.command), streamCase.expected);
     }
+}
+
+// The C library refuses to touch the real-time signals it keeps for itself, yet an ancestor may
+// leave them ignored, and ignored signals survive exec. A forked copy of the test ignores them
+// through the kernel's call, as such an ancestor would, and starts a child.
+TEST(ReservedSignals, IgnoredByAnAncestorAreResetInTheChild) {
+    const std::string outcome = inForkedChild([] {
+        struct {
+            void (*handler)(int);
+            unsigned long flags;
+            void (*restorer)();
+            unsigned long mask;
+        } ignore{SIG_IGN, 0, nullptr, 0};
+        for (const int signal : {SIGRTMIN - 2, SIGRTMIN - 1}) {
+            if (::syscall(SYS_rt_sigaction, signal, &ignore, nullptr, sizeof ignore.mask) != 0) {
+                return std::string("cannot ignore signal ") + std::to_string(signal);
+            }
+        }
+        return bashOutput("grep -E '^SigIgn' /proc/self/status");
+    });
+    EXPECT_EQ(outcome, "SigIgn:\t0000000000000000\n");
 }
 
 } // namespace

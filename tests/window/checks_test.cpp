@@ -11,8 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
-
 enum class Outcome {
     Runs,
     Incomplete,

@@ -209,11 +209,7 @@ TEST_F(ErrorReportTest, AfterTheEndRequestTheReportGoesToStandardOutput) {
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowSetsTheEndRequestAndLeavesItShown) {
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
-    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(form().window())));
-    event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    requestClose(form().window());
     EXPECT_TRUE(application_->terminated());
     EXPECT_TRUE(gtk_widget_get_visible(form().window()));
     application_->run(); // finds the end request at once and returns

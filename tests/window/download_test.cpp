@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
-
 // The test server of tests/support, serving the files below `root` until this goes.
 class RangeServer {
   public:

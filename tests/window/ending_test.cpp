@@ -3,6 +3,7 @@
 
 #include "window_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -10,7 +11,6 @@
 namespace windowtest {
 namespace {
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
 const char* const folderVariable = "TFD_ENDING_TEST_FOLDER";
 // Writes a line, then waits until the test lets it go on by creating the file "go".
 const char* const waitingCommand =
@@ -64,9 +64,19 @@ TEST_P(EndDecliningTest, ProgramGoesOnWhenIdle) {
     EXPECT_EQ(answerer.seen()[0].title, "Confirmation");
     EXPECT_EQ(answerer.seen()[0].type, GTK_MESSAGE_QUESTION);
     EXPECT_EQ(answerer.seen()[0].statusLine, "Ende / Abbruch angefordert.");
+    EXPECT_EQ(answerer.seen()[0].text,
+              "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\n"
+              "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\n"
+              "Programm abbrechen?");
     EXPECT_EQ(status(), "Programm fortgesetzt.");
     EXPECT_TRUE(windowShown());
     EXPECT_FALSE(application_->terminated());
+}
+
+TEST(EndConfirmationText, IsThreeSentencesSeparatedByCarriageReturns) {
+    EXPECT_EQ(endConfirmationText.size(), 184u);
+    EXPECT_EQ(std::count(endConfirmationText.begin(), endConfirmationText.end(), '\r'), 2);
+    EXPECT_EQ(endConfirmationText.find('\n'), std::string_view::npos);
 }
 
 TEST_P(EndDecliningTest, RunGoesOnWhenDeclinedDuringIt) {

@@ -99,9 +99,12 @@ class TestForm : public widgets::Form {
     }
 };
 
-class FormTest : public ::testing::Test {
+class FormTest : public ToolkitTest {
   protected:
-    void SetUp() override { initializeToolkit(application, nullptr); }
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        initializeToolkit(application, nullptr);
+    }
     widgets::Application application;
     TestForm* form = nullptr;
 };

@@ -11,8 +11,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
-
 class RunBackgroundTest : public MainWindowTest {
   protected:
     // Runs the command and tells how long the click took.

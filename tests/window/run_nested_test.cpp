@@ -7,8 +7,6 @@
 namespace windowtest {
 namespace {
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
-
 class RunNestedTest : public MainWindowTest {
   protected:
     void SetUp() override {

@@ -9,7 +9,6 @@
 namespace windowtest {
 namespace {
 
-const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
 const char* const startedStatus = "Befehl gestartet   ><>";
 const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
 

@@ -3,6 +3,7 @@
 #include "logic/home_folder.h"
 #include "window_fixture.h"
 
+#include <cstdlib>
 #include <gdk/gdkkeysyms.h>
 
 namespace windowtest {
@@ -101,7 +102,10 @@ TEST_F(MainWindowTest, ControlsShowTheirTextsAndStates) {
     EXPECT_EQ(caption("LabelBytesProSekunde"), "Bytes / Sekunde");
 
     EXPECT_EQ(form().EditBefehl.text(), "axel -n 7  Download-url");
-    EXPECT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
+    // The tests' home folder is not the definition's, so the field changed at start-up and its
+    // handler ran; the welcome message below still has the last word.
+    EXPECT_EQ(form().EditDownloadpfad.text(), std::string(getenv("HOME")) + "/Downloads/");
+    EXPECT_NE(form().EditDownloadpfad.text(), "/home/user/Downloads/");
     EXPECT_EQ(form().EditDownloadUrl.text(), "Download-url");
     EXPECT_EQ(form().EditVerbindungen.text(), "7");
     EXPECT_EQ(form().EditBandbreite.text(), "5242880");

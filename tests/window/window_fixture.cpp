@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gdk/gdkkeysyms.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
 
 namespace windowtest {
@@ -228,14 +229,9 @@ gboolean DialogAnswerer::poll(gpointer data) {
     case Answer::Escape:
         pressKey(dialog, GDK_Escape);
         break;
-    case Answer::CloseBox: {
-        GdkEvent* event = gdk_event_new(GDK_DELETE);
-        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
-        event->any.send_event = TRUE;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+    case Answer::CloseBox:
+        requestClose(dialog);
         break;
-    }
     case Answer::Button:
         for (std::size_t i = 0; i < seen.buttons.size(); ++i) {
             if (seen.buttons[i] == choice.second) {
@@ -252,12 +248,16 @@ DialogAnswerer::Choice acceptDefault(const DialogSeen&) {
 }
 
 void initializeToolkit(widgets::Application& application, const char* const* icon) {
-    // GTK keeps a per-user list of recently chosen files; the tests must neither touch the
-    // real one nor fail where its folder does not exist.
-    static const std::string dataHome = [] {
+    // A home folder of the tests' own, other than the one the window definition names, so that
+    // the download folder field changes at start-up; and GTK's per-user list of recently chosen
+    // files goes there too, never into the real one.
+    static const std::string scratch = [] {
         char pattern[] = "/tmp/tfd-window-tests-XXXXXX";
         const char* made = mkdtemp(pattern);
         const std::string folder = made ? made : "/tmp";
+        const std::string home = folder + "/Heim Ordner";
+        mkdir(home.c_str(), 0700);
+        setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
         return folder;
     }();
@@ -266,14 +266,23 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
     static char* args[] = {name, nullptr};
     static char** argv = args;
     application.initialize(argc, argv, icon);
+    g_log_set_default_handler(recordWarning, nullptr);
+}
+
+void ToolkitTest::SetUp() {
+    loggedWarnings().clear();
+}
+
+void ToolkitTest::TearDown() {
+    pump();
+    EXPECT_TRUE(loggedWarnings().empty()) << "GTK complained: " << loggedWarnings().front();
 }
 
 void MainWindowTest::SetUp() {
-    loggedWarnings().clear();
+    ToolkitTest::SetUp();
     application_ = std::make_unique<widgets::Application>();
     application_->setTitle("tidyFetchDesk");
     initializeToolkit(*application_, programIcon());
-    g_log_set_default_handler(recordWarning, nullptr);
     application_->createForm(FormtidyFetchDesk);
     gtk_widget_show(form().window());
     ASSERT_TRUE(waitUntil([this] { return gtk_widget_get_mapped(form().window()) != FALSE; }));
@@ -283,8 +292,7 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
     application_.reset();
     FormtidyFetchDesk = nullptr;
-    pump();
-    EXPECT_TRUE(loggedWarnings().empty()) << "GTK complained: " << loggedWarnings().front();
+    ToolkitTest::TearDown();
 }
 
 } // namespace windowtest

@@ -17,6 +17,9 @@
 
 namespace windowtest {
 
+// The line that ends the text area after every run, with its line break.
+inline const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
+
 // Every GLib/GTK warning or critical logged while a test runs; the fixture fails on any.
 std::vector<std::string>& loggedWarnings();
 
@@ -128,7 +131,14 @@ template <class Case> std::string nameOfTableCase(const ::testing::TestParamInfo
     return test.param.name;
 }
 
-class MainWindowTest : public ::testing::Test {
+// Fails the test on any GTK or GLib warning or critical logged while it ran.
+class ToolkitTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+class MainWindowTest : public ToolkitTest {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,31 @@
+#include "widgets/status_bar.h"
+
+#include <gtk/gtk.h>
+
+namespace widgets {
+
+StatusBar::StatusBar(const ControlDefinition& definition)
+    : Control(definition, gtk_statusbar_new()),
+      context_(gtk_statusbar_get_context_id(GTK_STATUSBAR(widget()), "status line")) {
+    // Along the whole bottom edge, however wide the window is made.
+    gtk_widget_set_size_request(widget(), -1, definition.height);
+    gtk_statusbar_push(GTK_STATUSBAR(widget()), context_, "");
+}
+
+std::string StatusBar::panelText() const {
+    GList* children = gtk_container_get_children(
+        GTK_CONTAINER(gtk_statusbar_get_message_area(GTK_STATUSBAR(widget()))));
+    std::string text;
+    if (children && GTK_IS_LABEL(children->data)) {
+        text = gtk_label_get_text(GTK_LABEL(children->data));
+    }
+    g_list_free(children);
+    return text;
+}
+
+void StatusBar::setPanelText(std::string_view text) {
+    gtk_statusbar_pop(GTK_STATUSBAR(widget()), context_);
+    gtk_statusbar_push(GTK_STATUSBAR(widget()), context_, std::string(text).c_str());
+}
+
+} // namespace widgets
