@@ -251,16 +251,34 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
     // A home folder of the tests' own, other than the one the window definition names, so that
     // the download folder field changes at start-up; and GTK's per-user list of recently chosen
     // files goes there too, never into the real one.
-    static const std::string scratch = [] {
-        char pattern[] = "/tmp/tfd-window-tests-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        const std::string folder = made ? made : "/tmp";
-        const std::string home = folder + "/Heim Ordner";
-        mkdir(home.c_str(), 0700);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-        return folder;
-    }();
+    struct PrivateHome {
+        PrivateHome() {
+            // A death test's child is this program run again: it shares its parent's folder.
+            if (const char* inherited = std::getenv("TFD_WINDOW_TESTS_FOLDER")) {
+                folder = inherited;
+                return;
+            }
+            char pattern[] = "/tmp/tfd-window-tests-XXXXXX";
+            if (const char* made = mkdtemp(pattern)) {
+                folder = made;
+                owned = true;
+                const std::string home = folder + "/Heim Ordner";
+                mkdir(home.c_str(), 0700);
+                setenv("TFD_WINDOW_TESTS_FOLDER", folder.c_str(), 1);
+                setenv("HOME", home.c_str(), 1);
+                setenv("XDG_DATA_HOME", folder.c_str(), 1);
+            }
+        }
+        ~PrivateHome() {
+            std::error_code ignored;
+            if (owned) {
+                std::filesystem::remove_all(folder, ignored);
+            }
+        }
+        std::string folder;
+        bool owned = false;
+    };
+    static const PrivateHome privateHome;
     static int argc = 1;
     static char name[] = "window_tests";
     static char* args[] = {name, nullptr};
