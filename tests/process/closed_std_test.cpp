@@ -26,12 +26,7 @@ std::string runHelperWithClosed(const std::vector<int>& closed) {
         ::_exit(127);
     }
     ::close(report[1]);
-    std::string output;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(report[0]);
+    const std::string output = readToEndAndClose(report[0]);
     const int status = waitStatus(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "helper status " << status;
     return output;

@@ -88,6 +88,16 @@ std::set<int> openDescriptors() {
     return fds;
 }
 
+std::string readToEndAndClose(int fd) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::string inForkedChild(const std::function<std::string()>& body) {
     int report[2] = {-1, -1};
     if (::pipe(report) != 0) {
@@ -106,12 +116,7 @@ std::string inForkedChild(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(report[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        result.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(report[0]);
+    std::string result = readToEndAndClose(report[0]);
     if (pid < 0) {
         return "fork failed";
     }

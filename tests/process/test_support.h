@@ -34,6 +34,9 @@ std::set<int> openDescriptors();
 // limits or credentials, and returns the text body returned (or what it threw).
 std::string inForkedChild(const std::function<std::string()>& body);
 
+// Everything that can be read from the descriptor until its end; then closes it.
+std::string readToEndAndClose(int fd);
+
 // A fresh directory below the system's temporary folder, removed with everything in it.
 class TempDir {
   public:
