@@ -78,7 +78,9 @@ void closeFrom3(int highestFd) noexcept {
 
 void execChild(const ExecPlan& plan) noexcept {
     resetSignals();
-    if (!connectStreams(plan)) {
+    // A group of its own: a command's `kill 0` or `trap 'kill 0' EXIT` then reaches only the
+    // command and what it started, never the program or whatever started the program.
+    if (setpgid(0, 0) != 0 || !connectStreams(plan)) {
         _exit(127);
     }
     closeFrom3(plan.highestFd);

@@ -9,13 +9,14 @@ struct ExecPlan {
     char* const* argv = nullptr; // null-terminated
     int input = -1;              // becomes the child's fd 0
     int output = -1;             // becomes the child's fd 1
-    int error = -1;              // becomes the child's fd 2
+    int error = -1;              // becomes the child's fd 2 (may be the same as output)
     int highestFd = -1;          // upper bound for closing descriptors if close_range is missing
 };
 
 // Runs in the child between fork and exec: gives it default signal handling, an empty signal
-// mask, the three streams of the plan as 0, 1 and 2 and no other descriptor, then executes the
-// program. Ends the child with status 127 when any step or the exec fails.
+// mask, a process group of its own, the three streams of the plan as 0, 1 and 2 and no other
+// descriptor, then executes the program. Ends the child with status 127 when any step or the exec
+// fails.
 [[noreturn]] void execChild(const ExecPlan& plan) noexcept;
 
 } // namespace process

@@ -2,6 +2,7 @@
 
 #include "process/child_exec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,34 +17,31 @@
 namespace process {
 namespace {
 
-// Our ends and the child's ends of its three streams. Everything is opened close-on-exec, so
-// that no other child started by the program meanwhile inherits any of it; the child itself
-// gets its ends by dup2, which clears the flag.
+// Our end and the child's ends of its streams; its standard error shares the output pipe.
+// Everything is opened close-on-exec, so that no other child started by the program meanwhile
+// inherits any of it; the child itself gets its ends by dup2, which clears the flag.
 struct ChildStreams {
     UniqueFd outputRead;
     UniqueFd outputWrite;
     UniqueFd input;
-    UniqueFd errorSink;
 };
 
 UniqueFd openNullDevice(int mode) {
     return UniqueFd(::open("/dev/null", mode | O_CLOEXEC));
 }
 
-// An empty input makes a command that reads stdin see its end at once; a sink for error output
-// can never fill up and block the child, however much it writes.
+// An empty input makes a command that reads stdin see its end at once.
 ChildStreams openStreams() {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        throw StartError("Failed to create pipes");
+        throw StartError("Failed to create pipes", errno);
     }
     ChildStreams streams;
     streams.outputRead.reset(ends[0]);
     streams.outputWrite.reset(ends[1]);
     streams.input = openNullDevice(O_RDONLY);
-    streams.errorSink = openNullDevice(O_WRONLY);
-    if (!streams.input.valid() || !streams.errorSink.valid()) {
-        throw StartError("Failed to create pipes");
+    if (!streams.input.valid()) {
+        throw StartError("Failed to create pipes", errno);
     }
     return streams;
 }
@@ -70,45 +68,36 @@ class AllSignalsBlocked {
     sigset_t previous_{};
 };
 
-int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+using Clock = std::chrono::steady_clock;
+
+// Rounded up, so that a wait never ends just short of its deadline.
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1 << 30));
 }
 
 } // namespace
 
-ChildProcess::ChildProcess() = default;
-ChildProcess::~ChildProcess() = default;
-
-void ChildProcess::setExecutable(std::string path) {
-    executable_ = std::move(path);
-}
-
-void ChildProcess::addArgument(std::string argument) {
-    arguments_.push_back(std::move(argument));
-}
-
-void ChildProcess::start() {
-    if (pid_ != -1) {
-        throw std::logic_error("ChildProcess::start() called twice");
-    }
+ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments) {
     struct stat file {};
-    if (::stat(executable_.c_str(), &file) != 0) {
-        throw StartError("Executable not found: \"" + executable_ + "\"");
+    if (::stat(path.c_str(), &file) != 0) {
+        throw StartError("Executable not found: \"" + path + "\"", 0);
     }
     ChildStreams streams = openStreams();
 
     std::vector<char*> argv;
-    argv.reserve(arguments_.size() + 2);
-    argv.push_back(executable_.data());
-    for (std::string& argument : arguments_) {
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(path.data());
+    for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    const ExecPlan plan{executable_.c_str(),     argv.data(),
-                        streams.input.get(),     streams.outputWrite.get(),
-                        streams.errorSink.get(), highestPossibleFd()};
+    const ExecPlan plan{path.c_str(),
+                        argv.data(),
+                        streams.input.get(),
+                        streams.outputWrite.get(),
+                        streams.outputWrite.get(),
+                        highestPossibleFd()};
 
     pid_t child = -1;
     {
@@ -119,7 +108,7 @@ void ChildProcess::start() {
         }
     }
     if (child < 0) {
-        throw StartError("Failed to Fork process");
+        throw StartError("Failed to Fork process", errno);
     }
     pid_ = child;
     output_ = std::move(streams.outputRead);
@@ -127,8 +116,10 @@ void ChildProcess::start() {
     // and everything it started have closed theirs.
 }
 
+ChildProcess::~ChildProcess() = default;
+
 bool ChildProcess::running() {
-    if (pid_ < 0 || ended_) {
+    if (ended_) {
         return false;
     }
     int status = 0;
@@ -140,21 +131,30 @@ bool ChildProcess::running() {
         return true;
     }
     // Either reaped just now, or already gone (ECHILD when SIGCHLD is ignored and the system
-    // reaped it): both mean it has ended.
+    // reaped it): both mean it has ended, but only the first tells how.
     ended_ = true;
+    if (result == pid_) {
+        waitStatus_ = status;
+    }
     return false;
 }
 
 std::uint32_t ChildProcess::bytesWaiting() const {
     int count = 0;
-    if (!output_.valid() || ::ioctl(output_.get(), FIONREAD, &count) != 0 || count < 0) {
+    if (::ioctl(output_.get(), FIONREAD, &count) != 0 || count < 0) {
         return 0;
     }
     return static_cast<std::uint32_t>(count);
 }
 
+std::size_t ChildProcess::pipeCapacity() const {
+    const int capacity = output_.valid() ? ::fcntl(output_.get(), F_GETPIPE_SZ) : -1;
+    // Linux has had F_GETPIPE_SZ since 2.6.35; before that a pipe held 64 KiB.
+    return capacity > 0 ? static_cast<std::size_t>(capacity) : std::size_t{65536};
+}
+
 int ChildProcess::read(char* buffer, int count) {
-    if (!output_.valid() || count <= 0) {
+    if (count <= 0) {
         return 0;
     }
     ssize_t got = -1;
@@ -165,22 +165,20 @@ int ChildProcess::read(char* buffer, int count) {
 }
 
 bool ChildProcess::waitForOutput(int timeoutMs) {
-    if (!output_.valid()) {
-        return true; // read() returns 0 at once
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return waitForOutput(timeoutMs < 0 ? Clock::time_point::max()
+                                       : Clock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
+bool ChildProcess::waitForOutput(Clock::time_point deadline) {
     pollfd watched{output_.get(), POLLIN, 0};
-    int wait = timeoutMs;
     for (;;) {
+        const int wait = deadline == Clock::time_point::max() ? -1 : millisecondsUntil(deadline);
         const int ready = ::poll(&watched, 1, wait);
         if (ready > 0) {
             return true; // POLLIN, or POLLHUP once every writer has gone
         }
         if (ready == 0 || errno != EINTR) {
             return false;
-        }
-        if (timeoutMs >= 0) {
-            wait = millisecondsUntil(deadline);
         }
     }
 }

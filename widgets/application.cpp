@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace widgets {
 
@@ -61,6 +62,51 @@ void Application::processMessages() {
     while (gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
     }
+}
+
+namespace {
+
+// Text views lay out what is off screen at GDK_PRIORITY_REDRAW + 5; everything before that is
+// input, timers, resizing, the layout of what is on screen, and redrawing.
+constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
+
+// One round of the default main context for sources up to that priority, without waiting, as
+// g_main_context_iteration does it for all of them. False when none was ready.
+bool dispatchUrgentOnce(GMainContext* context, std::vector<GPollFD>& fds) {
+    gint readyPriority = G_MAXINT;
+    g_main_context_prepare(context, &readyPriority);
+    const gint priority = std::min(readyPriority, lastUrgentPriority);
+    gint timeout = 0;
+    gint count = 0;
+    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
+                                         static_cast<gint>(fds.size()))) >
+           static_cast<gint>(fds.size())) {
+        fds.resize(static_cast<std::size_t>(count));
+    }
+    g_main_context_get_poll_func(context)(fds.data(), static_cast<guint>(count), 0);
+    if (!g_main_context_check(context, priority, fds.data(), count)) {
+        return false;
+    }
+    g_main_context_dispatch(context);
+    return true;
+}
+
+} // namespace
+
+void Application::processUrgentMessages() {
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context)) {
+        return; // another thread runs the loop; never the case here
+    }
+    std::vector<GPollFD> fds(8);
+    while (dispatchUrgentOnce(context, fds)) {
+    }
+    g_main_context_release(context);
+}
+
+void Application::processMessagesAndOneBackgroundStep() {
+    processUrgentMessages();
+    gtk_main_iteration_do(FALSE);
 }
 
 void Application::halt(int exitCode) {

@@ -41,6 +41,12 @@ class Application {
     void run();
     // Handles all pending events without waiting for new ones; any handler may run inside.
     static void processMessages();
+    // The same for input, timers, resizing and redrawing only: the toolkit's background work of
+    // lowest priority (a text view laying out lines that have scrolled past) waits, so that a
+    // loop showing output pays for it once, not after every chunk.
+    static void processUrgentMessages();
+    // Urgent events, then one step of that background work, if any waits.
+    static void processMessagesAndOneBackgroundStep();
 
     // The end request: set by closing the main window, never cleared.
     bool terminated() const { return terminated_; }

@@ -31,6 +31,9 @@ Memo::Memo(const ControlDefinition& definition)
     gtk_text_view_set_editable(view_, FALSE);
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
+    endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     if (definition.color) {
         GdkColor base = toGdk(*definition.color);
         gtk_widget_modify_base(GTK_WIDGET(view_), GTK_STATE_NORMAL, &base);
@@ -49,6 +52,10 @@ std::string Memo::text() const {
 
 void Memo::setText(std::string_view text) {
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
+    bytes_ = text.size();
+    const std::size_t lastLineFeed = text.rfind('\n');
+    lines_.restart(lastLineFeed == std::string_view::npos ? text.size()
+                                                          : text.size() - lastLineFeed - 1);
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
@@ -58,27 +65,97 @@ void Memo::setColors(Rgb background, Rgb foreground) {
     gtk_widget_modify_text(GTK_WIDGET(view_), GTK_STATE_NORMAL, &text);
 }
 
-void Memo::insertAtCaret(std::string_view text) {
-    GtkTextBuffer* buffer = bufferOf(view_);
-    // Not interactive: the program writes into the read-only area.
-    gtk_text_buffer_delete_selection(buffer, FALSE, TRUE);
-    gtk_text_buffer_insert_at_cursor(buffer, text.data(), length(text));
-    gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer));
+void Memo::appendOutput(std::string_view text) {
+    const bool following = showsEnd();
+    insertAtEnd(lines_.feed(text));
+    letOldLinesGo();
+    if (following) {
+        scrollToEnd();
+    }
 }
 
 void Memo::appendLine(std::string_view text) {
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
+    const bool endsInLineBreak =
+        !gtk_text_iter_backward_char(&end) || gtk_text_iter_get_char(&end) == '\n';
+    std::string line = endsInLineBreak ? "" : "\n";
+    line.append(text);
+    line.push_back('\n');
+    const bool following = showsEnd();
+    insertAtEnd(line);
+    lines_.restart();
+    letOldLinesGo();
+    if (following) {
+        scrollToEnd();
+    }
+}
+
+// The caret and the selection bound sit on marks that an insert at their place pushes along;
+// one of them at the end would carry the user's selection or caret off with the output.
+void Memo::insertAtEnd(std::string_view text) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter end, caret, bound;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+    const bool selection = !gtk_text_iter_equal(&caret, &bound);
+    const bool touchesEnd = gtk_text_iter_is_end(&caret) || gtk_text_iter_is_end(&bound);
+    const gint caretOffset = gtk_text_iter_get_offset(&caret);
+    const gint boundOffset = gtk_text_iter_get_offset(&bound);
+    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
+    bytes_ += text.size();
+    if (selection && touchesEnd) {
+        gtk_text_buffer_get_iter_at_offset(buffer, &caret, caretOffset);
+        gtk_text_buffer_get_iter_at_offset(buffer, &bound, boundOffset);
+        gtk_text_buffer_select_range(buffer, &caret, &bound);
+    }
+}
+
+// Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for
+// many inserts and the area does not shrink at every chunk.
+void Memo::letOldLinesGo() {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
+    if (lines <= maxLines && bytes_ <= maxBytes) {
+        return;
+    }
+    const std::size_t keepLines = maxLines - maxLines / 64;
+    const std::size_t keepBytes = maxBytes - maxBytes / 64;
+    std::size_t dropLines = lines > keepLines ? lines - keepLines : 0;
+    GtkTextIter start, cut;
+    gtk_text_buffer_get_start_iter(buffer, &start);
+    cut = start;
+    std::size_t dropped = 0;
+    // Whole lines only; the last line, which output is still growing, always stays.
+    while ((dropLines > 0 || bytes_ - dropped > keepBytes) && !gtk_text_iter_is_end(&cut)) {
+        dropped += static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&cut));
+        if (!gtk_text_iter_forward_line(&cut)) {
+            break;
+        }
+        dropLines -= dropLines > 0 ? 1 : 0;
+    }
+    if (gtk_text_iter_is_end(&cut)) {
+        return;
+    }
+    gtk_text_buffer_delete(buffer, &start, &cut);
+    bytes_ -= dropped;
+}
+
+bool Memo::showsEnd() const {
+    GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widget()));
+    // A pixel of slack: the view scrolled to the end may stop a fraction short of it.
+    return gtk_adjustment_get_value(scroll) + gtk_adjustment_get_page_size(scroll) + 1 >=
+           gtk_adjustment_get_upper(scroll);
+}
+
+void Memo::scrollToEnd() {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
-    const bool endsInLineBreak =
-        !gtk_text_iter_backward_char(&end) || gtk_text_iter_get_char(&end) == '\n';
-    gtk_text_buffer_get_end_iter(buffer, &end);
-    // Each insert moves the iterator behind what it inserted.
-    if (!endsInLineBreak) {
-        gtk_text_buffer_insert(buffer, &end, "\n", 1);
-    }
-    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
-    gtk_text_buffer_insert(buffer, &end, "\n", 1);
+    gtk_text_buffer_move_mark(buffer, endMark_, &end);
+    // Done once the end has been laid out, when events are next handled.
+    gtk_text_view_scroll_mark_onscreen(view_, endMark_);
 }
 
 } // namespace widgets

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "logic/line_bound.h"
 #include "widgets/control.h"
 
+#include <cstddef>
 #include <string>
 
 typedef struct _GtkTextView GtkTextView;
+typedef struct _GtkTextMark GtkTextMark;
 
 namespace widgets {
 
@@ -13,19 +16,35 @@ namespace widgets {
 // must be valid UTF-8.
 class Memo : public Control {
   public:
+    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal.
+    static constexpr std::size_t maxLines = 1'000'000;
+    static constexpr std::size_t maxBytes = 64u << 20;
+    // A line of output longer than this continues on a new line of the area.
+    static constexpr std::size_t maxLineBytes = 8u << 10;
+
     explicit Memo(const ControlDefinition& definition);
 
     std::string text() const;
     void setText(std::string_view text); // also puts the caret at the start
     void setColors(Rgb background, Rgb foreground);
-    // Inserts at the caret, replacing a selection; the caret ends up behind the new text.
-    void insertAtCaret(std::string_view text);
-    // Puts the text on a line of its own at the end, followed by a line break.
+    // Appends a command's output at the end, whatever the user does in the area meanwhile: the
+    // caret and a selection stay where they are. While the view shows the end it follows the
+    // end; scrolled away, it stays where the user put it.
+    void appendOutput(std::string_view text);
+    // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
 
   private:
+    void insertAtEnd(std::string_view text);
+    void letOldLinesGo();
+    bool showsEnd() const;
+    void scrollToEnd();
+
     GtkTextView* view_;
+    GtkTextMark* endMark_; // belongs to the buffer
+    logic::LineBound lines_{maxLineBytes};
+    std::size_t bytes_ = 0; // of the whole text
 };
 
 } // namespace widgets

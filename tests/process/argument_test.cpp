@@ -29,8 +29,7 @@ TEST(Arguments, ReachTheChildByteForByte) {
 }
 
 TEST(Arguments, FurtherArgumentsFollowInOrder) {
-    ChildProcess child;
-    startBash(child, "printf '[%s]' \"$0\" \"$@\"", {"name", "", "two words", "ü\n"});
+    ChildProcess child = startBash("printf '[%s]' \"$0\" \"$@\"", {"name", "", "two words", "ü\n"});
     EXPECT_EQ(collectOutput(child), "[name][][two words][ü\n]");
 }
 

@@ -3,21 +3,24 @@
 
 #include "process/child_process.h"
 
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::string runChild() {
-    process::ChildProcess child;
-    child.setExecutable("/bin/bash");
-    child.addArgument("-c");
-    child.addArgument("echo out; echo err >&2; timeout 10 cat; echo \"cat=$?\"; ls /proc/self/fd");
+    std::optional<process::ChildProcess> started;
     try {
-        child.start();
+        started.emplace("/bin/bash",
+                        std::vector<std::string>{"-c", "echo out; echo err >&2; "
+                                                       "timeout 10 cat; echo "
+                                                       "\"cat=$?\"; ls /proc/self/fd"});
     } catch (const process::StartError& error) {
         return std::string("start failed: ") + error.what();
     }
+    process::ChildProcess& child = *started;
     std::string output;
     char buffer[2048];
     for (int got; (got = child.read(buffer, sizeof buffer)) > 0;) {

@@ -38,7 +38,7 @@ TEST(ClosedStandardStreams, ChildStillGetsItsThreeStreams) {
     const std::vector<int> closedSets[] = {{0}, {1}, {2}, {0, 1}, {1, 2}, {0, 2}, {0, 1, 2}};
     for (const std::vector<int>& closed : closedSets) {
         SCOPED_TRACE(::testing::PrintToString(closed));
-        EXPECT_EQ(runHelperWithClosed(closed), "out\ncat=0\n0\n1\n2\n3\n");
+        EXPECT_EQ(runHelperWithClosed(closed), "out\nerr\ncat=0\n0\n1\n2\n3\n");
     }
 }
 

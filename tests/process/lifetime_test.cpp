@@ -11,19 +11,8 @@
 namespace process::test {
 namespace {
 
-TEST(Lifetime, BeforeStartNothingRunsAndNothingIsWaiting) {
-    ChildProcess child;
-    char buffer[16];
-    EXPECT_EQ(child.pid(), -1);
-    EXPECT_FALSE(child.running());
-    EXPECT_EQ(child.bytesWaiting(), 0u);
-    EXPECT_EQ(child.read(buffer, sizeof buffer), 0);
-    EXPECT_TRUE(child.waitForOutput(0));
-}
-
 TEST(Lifetime, RunningStaysFalseOnceTheChildIsReaped) {
-    ChildProcess child;
-    startBash(child, "echo $$");
+    ChildProcess child = startBash("echo $$");
     const std::string output = collectOutput(child);
     EXPECT_EQ(output, std::to_string(child.pid()) + "\n");
     for (int again = 0; again < 3; ++again) {
@@ -35,11 +24,32 @@ TEST(Lifetime, RunningStaysFalseOnceTheChildIsReaped) {
 
 // When someone else has reaped the child already, it has ended all the same.
 TEST(Lifetime, ChildReapedElsewhereCountsAsEnded) {
-    ChildProcess child;
-    startBash(child, "exit 5");
+    ChildProcess child = startBash("exit 5");
     const int status = waitStatus(child.pid());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5);
     EXPECT_FALSE(child.running());
+    EXPECT_EQ(child.waitStatus(), std::nullopt) << "a status that was never ours";
+}
+
+// The raw status of the child's end, as waitpid gave it.
+TEST(Lifetime, TellsHowTheChildEnded) {
+    const struct {
+        const char* command;
+        bool exited;
+        int number; // exit status or signal
+    } cases[] = {{"exit 0", true, 0}, {"exit 3", true, 3}, {"kill -TERM $$", false, SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ChildProcess child = startBash(c.command);
+        waitUntilEnded(child);
+        ASSERT_TRUE(child.waitStatus().has_value());
+        const int status = *child.waitStatus();
+        if (c.exited) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.number) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.number) << status;
+        }
+    }
 }
 
 // The child waits at a named pipe while the object is destroyed, then writes to its output.
@@ -51,8 +61,7 @@ TEST(Lifetime, DestroyingTheObjectClosesTheOutputWithoutStoppingTheChild) {
     const std::set<int> before = openDescriptors();
     pid_t pid = -1;
     {
-        ChildProcess child;
-        startBash(child, "read -r line < \"$0\"; echo after", {gate.string()});
+        ChildProcess child = startBash("read -r line < \"$0\"; echo after", {gate.string()});
         pid = child.pid();
         EXPECT_TRUE(child.running());
     }
@@ -74,8 +83,7 @@ TEST(Lifetime, DestroyingTheObjectClosesTheOutputWithoutStoppingTheChild) {
 TEST(Lifetime, ManyRunsLeaveNoDescriptorAndNoZombie) {
     const std::set<int> before = openDescriptors();
     for (int run = 0; run < 200; ++run) {
-        ChildProcess child;
-        startBash(child, "echo " + std::to_string(run));
+        ChildProcess child = startBash("echo " + std::to_string(run));
         ASSERT_EQ(collectOutput(child), std::to_string(run) + "\n");
     }
     EXPECT_EQ(openDescriptors(), before);

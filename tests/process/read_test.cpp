@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -49,12 +50,13 @@ class GatedChild : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(::mkfifo(gate_.c_str(), 0600), 0);
-        startBash(child_, "printf abc; read -r line < \"$0\"; printf '%s' \"$line\"",
-                  {gate_.string()});
+        child_.emplace("/bin/bash",
+                       bashArguments("printf abc; read -r line < \"$0\"; printf '%s' \"$line\"",
+                                     {gate_.string()}));
     }
     void TearDown() override {
         open();
-        waitUntilEnded(child_);
+        waitUntilEnded(*child_);
     }
     // Lets the child read "def" from the gate.
     void open() {
@@ -69,28 +71,28 @@ class GatedChild : public ::testing::Test {
 
     TempDir dir_;
     std::filesystem::path gate_ = dir_.path() / "gate";
-    ChildProcess child_;
+    std::optional<ChildProcess> child_;
     bool opened_ = false;
 };
 
 TEST_F(GatedChild, ReadReturnsWhatIsWaitingAndZeroAtTheEnd) {
-    ASSERT_TRUE(child_.waitForOutput(10000));
-    EXPECT_EQ(child_.bytesWaiting(), 3u);
-    EXPECT_EQ(readSome(child_, 2), "ab");
-    EXPECT_EQ(child_.bytesWaiting(), 1u);
-    EXPECT_EQ(readSome(child_, 100), "c");
-    EXPECT_EQ(readSome(child_, 0), "");
+    ASSERT_TRUE(child_->waitForOutput(10000));
+    EXPECT_EQ(child_->bytesWaiting(), 3u);
+    EXPECT_EQ(readSome(*child_, 2), "ab");
+    EXPECT_EQ(child_->bytesWaiting(), 1u);
+    EXPECT_EQ(readSome(*child_, 100), "c");
+    EXPECT_EQ(readSome(*child_, 0), "");
 
-    EXPECT_TRUE(child_.running());
-    EXPECT_EQ(child_.bytesWaiting(), 0u);
-    EXPECT_FALSE(child_.waitForOutput(50));
+    EXPECT_TRUE(child_->running());
+    EXPECT_EQ(child_->bytesWaiting(), 0u);
+    EXPECT_FALSE(child_->waitForOutput(50));
 
     open();
-    EXPECT_EQ(readSome(child_, 100), "def"); // waits for it
-    EXPECT_EQ(readSome(child_, 100), "");
-    EXPECT_EQ(readSome(child_, 100), "");
-    EXPECT_TRUE(child_.waitForOutput(0));
-    EXPECT_EQ(child_.bytesWaiting(), 0u);
+    EXPECT_EQ(readSome(*child_, 100), "def"); // waits for it
+    EXPECT_EQ(readSome(*child_, 100), "");
+    EXPECT_EQ(readSome(*child_, 100), "");
+    EXPECT_TRUE(child_->waitForOutput(0));
+    EXPECT_EQ(child_->bytesWaiting(), 0u);
 }
 
 void onAlarm(int) {}
@@ -118,14 +120,13 @@ class SignalStorm {
 };
 
 TEST_F(GatedChild, SignalsInterruptNeitherTheTimeoutNorAWaitingRead) {
-    ASSERT_EQ(readSome(child_, 3), "abc");
+    ASSERT_EQ(readSome(*child_, 3), "abc");
     SignalStorm storm;
     const auto started = Clock::now();
-    EXPECT_FALSE(child_.waitForOutput(300));
+    EXPECT_FALSE(child_->waitForOutput(300));
     EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(300));
 
-    ChildProcess late;
-    startBash(late, "sleep 0.3; printf late");
+    ChildProcess late = startBash("sleep 0.3; printf late");
     EXPECT_EQ(readSome(late, 100), "late");
     waitUntilEnded(late);
 }
@@ -133,8 +134,7 @@ TEST_F(GatedChild, SignalsInterruptNeitherTheTimeoutNorAWaitingRead) {
 // A background process left by the command keeps the output open after the shell has ended;
 // waiting for output must give up after the time asked for.
 TEST(Read, WaitForOutputGivesUpWhileABackgroundProcessHoldsTheOutput) {
-    ChildProcess child;
-    startBash(child, "sleep 30 & echo $!");
+    ChildProcess child = startBash("sleep 30 & echo $!");
     std::string line;
     while (line.find('\n') == std::string::npos) {
         const std::string more = readSome(child, 100);

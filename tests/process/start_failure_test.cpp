@@ -13,10 +13,11 @@
 namespace process::test {
 namespace {
 
-// The error text of start(), or "started" when it succeeded.
-std::string startOutcome(ChildProcess& child) {
+// The error text of a start, or "started" when it succeeded.
+std::string startOutcome() {
     try {
-        startBash(child, "exit 0");
+        ChildProcess child = startBash("exit 0");
+        waitUntilEnded(child);
     } catch (const StartError& error) {
         return error.what();
     }
@@ -28,16 +29,13 @@ TEST(StartFailure, MissingExecutableNamesThePathInQuotes) {
     const std::set<int> before = openDescriptors();
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        ChildProcess child;
-        child.setExecutable(path);
         try {
-            child.start();
-            ADD_FAILURE() << "start() did not throw";
+            ChildProcess child(path, {});
+            ADD_FAILURE() << "the start did not throw";
         } catch (const StartError& error) {
             EXPECT_EQ(std::string(error.what()), "Executable not found: \"" + path + "\"");
+            EXPECT_EQ(error.systemError(), 0);
         }
-        EXPECT_EQ(child.pid(), -1);
-        EXPECT_FALSE(child.running());
     }
     EXPECT_EQ(openDescriptors(), before);
 }
@@ -54,9 +52,7 @@ TEST(StartFailure, FileThatCannotBeExecutedEndsTheChildWith127) {
     std::filesystem::permissions(garbage, std::filesystem::perms::owner_all);
     for (const auto& path : {plain, garbage, dir.path()}) {
         SCOPED_TRACE(path);
-        ChildProcess child;
-        child.setExecutable(path.string());
-        ASSERT_NO_THROW(child.start());
+        ChildProcess child(path.string(), {});
         char buffer[64];
         EXPECT_EQ(child.read(buffer, sizeof buffer), 0);
         const int status = waitStatus(child.pid());
@@ -81,7 +77,7 @@ int freeDescriptorSlots() {
 // Under a low descriptor limit the streams cannot all be set up, whichever of them fails first,
 // and what was opened before the failure is closed again.
 TEST(StartFailure, NoDescriptorsLeftForTheStreams) {
-    for (int slots = 0; slots <= 3; ++slots) {
+    for (int slots = 0; slots <= 2; ++slots) {
         SCOPED_TRACE(slots);
         const std::string outcome = inForkedChild([slots] {
             const rlimit low{32, 32};
@@ -93,8 +89,7 @@ TEST(StartFailure, NoDescriptorsLeftForTheStreams) {
                 filler.push_back(std::move(fd));
             }
             filler.resize(filler.size() - static_cast<size_t>(slots));
-            ChildProcess child;
-            std::string result = startOutcome(child);
+            std::string result = startOutcome();
             const int left = freeDescriptorSlots();
             if (left != slots) {
                 result += "; free slots after: " + std::to_string(left);
@@ -119,13 +114,9 @@ TEST(StartFailure, RefusedForkIsReported) {
             return std::string("setrlimit failed");
         }
         const std::set<int> before = openDescriptors();
-        ChildProcess child;
-        std::string result = startOutcome(child);
+        std::string result = startOutcome();
         if (openDescriptors() != before) {
             result += "; descriptors leaked";
-        }
-        if (child.pid() != -1) {
-            result += "; pid set";
         }
         return result;
     });

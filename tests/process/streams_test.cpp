@@ -74,18 +74,21 @@ class HostileParent : public ::testing::Test {
 struct StreamCase {
     const char* what;
     const char* command;
-    const char* expected;
+    std::string expected;
 };
 
 // "timeout" turns a child that would hang into a wrong exit status instead of a hanging test.
 const StreamCase kStreamCases[] = {
-    {"only stdout reaches us", "echo out; echo err >&2; printf more", "out\nmore"},
+    {"stderr joins stdout in the order written", "echo a; echo b >&2; echo c; printf d >&2",
+     "a\nb\nc\nd"},
     {"stdin ends at once", "timeout 5 cat; echo \"cat=$?\"", "cat=0\n"},
     {"stdin reads nothing", "read -t 5 -r line; echo \"read=$? [$line]\"", "read=1 []\n"},
-    {"10 MB on stderr never block", "timeout 5 head -c 10000000 /dev/zero >&2; echo \"head=$?\"",
-     "head=0\n"},
+    {"100 kB on stderr, then stdout", "head -c 100000 /dev/zero | tr '\\0' e >&2; echo out",
+     std::string(100000, 'e') + "out\n"},
     {"no descriptor beyond 0, 1, 2 (3 is ls's own)", "ls /proc/self/fd", "0\n1\n2\n3\n"},
     {"SIGPIPE ends a pipeline quietly", "exec 2>&1; yes | head -n 1", "y\n"},
+    {"leads a process group of its own", "[ \"$(cut -d' ' -f5 /proc/$$/stat)\" = $$ ] && echo own",
+     "own\n"},
     {"no signal blocked or ignored", "grep -E '^Sig(Blk|Ign)' /proc/self/status",
      "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"},
 };
@@ -95,6 +98,27 @@ TEST_F(HostileParent, ChildGetsCleanStandardStreamsAndSignals) {
         SCOPED_TRACE(streamCase.what);
         EXPECT_EQ(bashOutput(streamCase.command), streamCase.expected);
     }
+}
+
+volatile sig_atomic_t signalsReceived = 0;
+void countSignal(int) {
+    signalsReceived = signalsReceived + 1;
+}
+
+// What a command sends to its own process group reaches the command and its children only.
+TEST(ProcessGroup, SignalsToTheCommandsGroupNeverReachUs) {
+    struct sigaction counting {};
+    counting.sa_handler = countSignal;
+    struct sigaction oldTerm {
+    }, oldInt{};
+    ASSERT_EQ(::sigaction(SIGTERM, &counting, &oldTerm), 0);
+    ASSERT_EQ(::sigaction(SIGINT, &counting, &oldInt), 0);
+    signalsReceived = 0;
+    EXPECT_EQ(bashOutput("trap 'kill 0' EXIT; sleep 5 & echo x"), "x\n");
+    EXPECT_EQ(bashOutput("echo before; kill -INT 0; echo after"), "before\n");
+    EXPECT_EQ(signalsReceived, 0);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGINT, &oldInt, nullptr);
 }
 
 // The C library refuses to touch the real-time signals it keeps for itself, yet an ancestor may

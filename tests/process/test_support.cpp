@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "process/output_pump.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -11,15 +13,15 @@
 
 namespace process::test {
 
-void startBash(ChildProcess& child, const std::string& command,
-               const std::vector<std::string>& more) {
-    child.setExecutable("/bin/bash");
-    child.addArgument("-c");
-    child.addArgument(command);
-    for (const std::string& argument : more) {
-        child.addArgument(argument);
-    }
-    child.start();
+std::vector<std::string> bashArguments(const std::string& command,
+                                       const std::vector<std::string>& more) {
+    std::vector<std::string> arguments{"-c", command};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+ChildProcess startBash(const std::string& command, const std::vector<std::string>& more) {
+    return ChildProcess("/bin/bash", bashArguments(command, more));
 }
 
 namespace {
@@ -50,23 +52,19 @@ void waitUntilEnded(ChildProcess& child) {
 
 std::string collectOutput(ChildProcess& child) {
     std::string output;
-    char buffer[2048];
-    for (Patience patience; child.running() && !patience.exhausted(child);) {
-        if (child.bytesWaiting() != 0) {
-            const int got = child.read(buffer, sizeof buffer);
-            output.append(buffer, static_cast<size_t>(got));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (int got; (got = child.read(buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(got));
-    }
+    Patience patience;
+    pumpOutput(
+        child, [&](std::string_view chunk) { output.append(chunk); },
+        [&](Pass) {
+            if (patience.exhausted(child)) {
+                throw std::runtime_error("gave up");
+            }
+        });
     return output;
 }
 
 std::string bashOutput(const std::string& command) {
-    ChildProcess child;
-    startBash(child, command);
+    ChildProcess child = startBash(command);
     return collectOutput(child);
 }
 

@@ -9,13 +9,14 @@
 
 namespace process::test {
 
+// The arguments after argv[0] of /bin/bash -c command (plus any further arguments).
+std::vector<std::string> bashArguments(const std::string& command,
+                                       const std::vector<std::string>& more = {});
 // Starts /bin/bash -c command (plus any further arguments).
-void startBash(ChildProcess& child, const std::string& command,
-               const std::vector<std::string>& more = {});
+ChildProcess startBash(const std::string& command, const std::vector<std::string>& more = {});
 
-// Polls the child as the program does (test, bytes waiting, one read of at most 2048 bytes,
-// short pause) until it has ended, then reads to the end of output. Returns all output.
-// Both give up with a test failure after 30 s.
+// Shows the child's output as the program does, through the output pump, and returns all of
+// it. Both give up with a test failure after 30 s.
 std::string collectOutput(ChildProcess& child);
 
 // Polls running() until the child has ended.

@@ -1,0 +1,93 @@
+#include "logic/line_bound.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using logic::LineBound;
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Feeds the text in pieces of about the given size, each of whole characters as the text area
+// gets them, and gives all that came out.
+std::string bounded(std::size_t bound, const std::string& text, std::size_t piece,
+                    std::size_t startLength = 0) {
+    LineBound lines(bound);
+    lines.restart(startLength);
+    std::string out;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = std::min(text.size(), from + piece);
+        while (to < text.size() && isContinuationByte(text[to])) {
+            ++to;
+        }
+        out += lines.feed(std::string_view(text).substr(from, to - from));
+        from = to;
+    }
+    return out;
+}
+
+TEST(LineBound, BreaksOnlyLinesLongerThanTheBound) {
+    const struct {
+        const char* what;
+        std::size_t bound;
+        std::string text;
+        std::size_t startLength;
+        std::string expected;
+    } cases[] = {
+        {"short lines unchanged", 4, "abc\nabcd\n\nx", 0, "abc\nabcd\n\nx"},
+        {"a long line continues", 4, "abcdefghij\n", 0, "abcd\nefgh\nij\n"},
+        {"exactly the bound, then its line feed", 4, "abcd\nef", 0, "abcd\nef"},
+        {"the line already begun counts", 4, "cdef", 2, "cd\nef"},
+        {"a two-byte character is never cut", 4, "abc\xC3\xA4z", 0, "abc\n\xC3\xA4z"},
+        {"nor a four-byte one", 5, "ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 0,
+         "ab\n\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80"},
+        {"a character longer than the bound stands alone", 2, "\xE2\x82\xAC\xE2\x82\xAC", 0,
+         "\xE2\x82\xAC\n\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.text.size()}) {
+            SCOPED_TRACE(piece);
+            EXPECT_EQ(bounded(c.bound, c.text, piece, c.startLength), c.expected);
+        }
+    }
+}
+
+// Whatever the text and its pieces: removing the added line feeds gives the text back, no line
+// passes the bound, and every piece of output is valid UTF-8 on its own.
+TEST(LineBound, KeepsTheTextExactApartFromTheAddedLineFeeds) {
+    const std::vector<std::string> alphabet = {
+        "a", "\n", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xCC\x81"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            const std::string& piece = alphabet[random() % (i % 50 < 40 ? 1 : alphabet.size())];
+            text += piece;
+        }
+        const std::size_t bound = 4 + random() % 40;
+        const std::string out = bounded(bound, text, 1 + random() % 64);
+        std::size_t lineLength = 0, o = 0, t = 0;
+        for (; o < out.size(); ++o) {
+            if (out[o] == '\n') {
+                lineLength = 0;
+                if (t < text.size() && text[t] == '\n') {
+                    ++t;
+                }
+                continue;
+            }
+            ASSERT_LT(t, text.size());
+            ASSERT_EQ(out[o], text[t]) << "round " << round;
+            ++t;
+            ASSERT_LE(++lineLength, bound) << "round " << round;
+        }
+        EXPECT_EQ(t, text.size()) << "round " << round;
+    }
+}
+
+} // namespace
