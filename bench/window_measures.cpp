@@ -86,7 +86,7 @@ std::string chunkOfOutput() {
 
 double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
     const double start = monotonicSeconds();
-    memo.insertAtCaret(chunk);
+    memo.appendOutput(chunk);
     widgets::Application::processMessages();
     return monotonicSeconds() - start;
 }
@@ -180,7 +180,7 @@ InsertCost chunkInsertCost(MainWindowBench& window) {
     memo.setText("");
     // As a run shows it: chunk by chunk, events handled after each.
     for (std::size_t shown = 0; shown < fiveMegabytes; shown += chunk.size()) {
-        memo.insertAtCaret(chunk);
+        memo.appendOutput(chunk);
         widgets::Application::processMessages();
     }
     cost.peakMegabytesAfter = peakResidentMegabytes();
