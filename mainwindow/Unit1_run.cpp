@@ -47,4 +47,5 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         MemoAnleitung.appendLine(ending);
     }
     MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
+    announce("Befehl beendet.");
 }

@@ -4,6 +4,7 @@
 #include "widgets/control.h"
 #include "widgets/edit.h"
 #include "widgets/memo.h"
+#include "widgets/notification.h"
 #include "widgets/select_directory_dialog.h"
 #include "widgets/status_bar.h"
 
@@ -142,6 +143,36 @@ void Form::create() {
 
 void Form::show() {
     gtk_widget_show(window_);
+}
+
+namespace {
+
+// The task bar marks an urgent window until the user comes to it.
+void endUrgencyOnActivation(GtkWindow* window, GParamSpec*, gpointer) {
+    if (gtk_window_is_active(window)) {
+        gtk_window_set_urgency_hint(window, FALSE);
+        g_signal_handlers_disconnect_by_func(window, gpointer(&endUrgencyOnActivation), nullptr);
+    }
+}
+
+} // namespace
+
+void Form::announce(std::string_view body) {
+    if (!window_ || gtk_window_is_active(GTK_WINDOW(window_))) {
+        return;
+    }
+    GtkWindow* window = GTK_WINDOW(window_);
+    if (!gtk_window_get_urgency_hint(window)) {
+        gtk_window_set_urgency_hint(window, TRUE);
+        g_signal_connect(window, "notify::is-active", G_CALLBACK(endUrgencyOnActivation), nullptr);
+    }
+    // The program is known to the desktop by its title: its desktop file and icon bear it.
+    const std::string& title = Application::current().title();
+    sendDesktopNotification({.application = title,
+                             .desktopEntry = title,
+                             .icon = title,
+                             .summary = title,
+                             .body = body});
 }
 
 void Form::destroyWindow() {

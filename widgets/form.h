@@ -33,6 +33,10 @@ class Form : public Object {
     }
     GtkWidget* window() const { return window_; }
     const FormDefinition& definition() const { return definition_; }
+    // When the window is not active: sets its urgency hint until it becomes active and sends
+    // one desktop notification with the application's title as summary and `body` as its text;
+    // never blocks. Does nothing while the window is active.
+    void announce(std::string_view body);
 
   protected:
     // The window's method published under `name`, or an empty handler when it has none.
