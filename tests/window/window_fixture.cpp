@@ -267,6 +267,9 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
                 setenv("TFD_WINDOW_TESTS_FOLDER", folder.c_str(), 1);
                 setenv("HOME", home.c_str(), 1);
                 setenv("XDG_DATA_HOME", folder.c_str(), 1);
+                // No session bus: the window never reaches the desktop that runs the tests.
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
             }
         }
         ~PrivateHome() {
