@@ -47,5 +47,6 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         MemoAnleitung.appendLine(ending);
     }
     MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
-    announce("Befehl beendet.");
+    // The desktop says how the command ended only when it did not end well.
+    announce(ending.empty() ? "Befehl beendet." : ending);
 }

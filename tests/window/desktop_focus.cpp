@@ -2,40 +2,40 @@
 
 #include "window_fixture.h"
 
+#include <memory>
+#include <stdexcept>
+
+// Xlib's macros (None, Bool, ...) would clash with names in the test framework's headers.
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
-#include <stdexcept>
 
 namespace windowtest {
 
 namespace {
 
+Display* display() {
+    return gdk_x11_get_default_xdisplay();
+}
+
 Window xWindowOf(GtkWidget* window) {
     return GDK_WINDOW_XID(gtk_widget_get_window(window));
 }
 
+// On GTK's own connection, so that the focus events queue behind the request.
+void focus(Window window) {
+    XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
+    gdk_flush();
+}
+
 } // namespace
 
-DesktopFocus::DesktopFocus() : display_(XOpenDisplay(nullptr)) {
-    if (!display_) {
-        throw std::runtime_error("no connection to the X server");
-    }
-}
-
 DesktopFocus::~DesktopFocus() {
-    XSetInputFocus(display_.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(display(), PointerRoot, RevertToPointerRoot, CurrentTime);
     if (other_ != 0) {
-        XDestroyWindow(display_.get(), other_);
+        XDestroyWindow(display(), other_);
     }
-    XSync(display_.get(), False);
-    pump();
-}
-
-void DesktopFocus::focus(Window window) {
-    XSetInputFocus(display_.get(), window, RevertToPointerRoot, CurrentTime);
-    XSync(display_.get(), False);
-    // A round trip of GTK's own connection, so that the focus events are in its queue.
     gdk_flush();
+    pump();
 }
 
 void DesktopFocus::giveTo(GtkWidget* window) {
@@ -47,9 +47,9 @@ void DesktopFocus::giveTo(GtkWidget* window) {
 
 void DesktopFocus::takeFrom(GtkWidget* window) {
     if (other_ == 0) {
-        Display* display = display_.get();
-        other_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
-        XMapWindow(display, other_); // at once: no window manager redirects it
+        other_ =
+            XCreateSimpleWindow(display(), DefaultRootWindow(display()), 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow(display(), other_); // mapped at once: no window manager redirects it
     }
     focus(other_);
     if (!waitUntil([window] { return gtk_window_is_active(GTK_WINDOW(window)) == FALSE; })) {
@@ -60,7 +60,7 @@ void DesktopFocus::takeFrom(GtkWidget* window) {
 bool DesktopFocus::urgent(GtkWidget* window) {
     gdk_flush(); // what GTK has set is on the server
     const std::unique_ptr<XWMHints, decltype(&XFree)> hints{
-        XGetWMHints(display_.get(), xWindowOf(window)), &XFree};
+        XGetWMHints(display(), xWindowOf(window)), &XFree};
     return hints && (hints->flags & XUrgencyHint) != 0;
 }
 

@@ -1,18 +1,16 @@
 #pragma once
 
 // The keyboard focus moved between windows as a window manager moves it, and a window's hints
-// read as the desktop reads them, over a connection to the X server of their own. Without a
-// window manager, GTK counts a window active while it holds the X input focus.
+// read back from the X server, where the desktop reads them. Without a window manager, GTK
+// counts a window active while it holds the X input focus.
 
-#include <X11/Xlib.h>
 #include <gtk/gtk.h>
-#include <memory>
 
 namespace windowtest {
 
 class DesktopFocus {
   public:
-    DesktopFocus();
+    DesktopFocus() = default;
     // The focus goes back to following the pointer, as the X server starts.
     ~DesktopFocus();
     DesktopFocus(const DesktopFocus&) = delete;
@@ -24,16 +22,10 @@ class DesktopFocus {
     // inactive.
     void takeFrom(GtkWidget* window);
     // Whether the window's WM_HINTS on the X server have the urgency bit set.
-    bool urgent(GtkWidget* window);
+    static bool urgent(GtkWidget* window);
 
   private:
-    struct CloseDisplay {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-    void focus(Window window);
-
-    std::unique_ptr<Display, CloseDisplay> display_;
-    Window other_ = 0; // a window of "another program", made on first use
+    unsigned long other_ = 0; // the X window of "another program", made on first use
 };
 
 } // namespace windowtest

@@ -1,8 +1,6 @@
 #include "notification_service.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -20,22 +18,24 @@ using OwnedError = std::unique_ptr<GError, Releaser<g_error_free>>;
 using OwnedVariant = std::unique_ptr<GVariant, Releaser<g_variant_unref>>;
 
 constexpr const char* serviceName = "org.freedesktop.Notifications";
-constexpr const char* servicePath = "/org/freedesktop/Notifications";
 
-// Only what a session bus needs to connect clients and let them own names: no services started
-// on demand, so that nothing of this machine's own answers on it.
+[[noreturn]] void fail(const std::string& what, GError* rawError) {
+    const OwnedError error{rawError};
+    throw std::runtime_error(what + ": " + (error ? error->message : "no reason given"));
+}
+
+// What a session bus needs to connect clients and let them own names, and no service
+// directories.
 std::string busConfiguration(const std::string& socket) {
-    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig>\n"
+    return "<busconfig>\n"
            "  <type>session</type>\n"
            "  <listen>unix:path=" +
            socket +
            "</listen>\n"
            "  <auth>EXTERNAL</auth>\n"
            "  <policy context=\"default\">\n"
-           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow send_destination=\"*\"/>\n"
+           "    <allow receive_sender=\"*\"/>\n"
            "    <allow own=\"*\"/>\n"
            "  </policy>\n"
            "</busconfig>\n";
@@ -46,7 +46,8 @@ void dieWithParent(gpointer) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
-// The first line the daemon prints, without its line break.
+// The first line that `fd` gives, without its line break; the daemon prints its address once
+// it listens.
 std::string firstLine(int fd) {
     std::string line;
     char c = 0;
@@ -80,26 +81,6 @@ const char* const serviceInterface = R"(
 
 } // namespace
 
-EnvironmentOverride::EnvironmentOverride(std::string name, std::optional<std::string> value)
-    : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) {
-        saved_ = old;
-    }
-    if (value) {
-        setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
-EnvironmentOverride::~EnvironmentOverride() {
-    if (saved_) {
-        setenv(name_.c_str(), saved_->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
 PrivateSessionBus::PrivateSessionBus() {
     char pattern[] = "/tmp/tfd-bus-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -111,29 +92,32 @@ PrivateSessionBus::PrivateSessionBus() {
     const std::string configOption = "--config-file=" + configuration;
     const char* argv[] = {"dbus-daemon", configOption.c_str(), "--nofork", "--print-address",
                           nullptr};
+    // Its standard error goes: it tells there that it may not raise its descriptor limit, and a
+    // failure shows in the tests' own checks.
+    const auto flags =
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL);
     int output = -1;
-    GError* rawError = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
-                                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                                  &dieWithParent, nullptr, &pid_, nullptr, &output, nullptr,
-                                  &rawError)) {
-        const OwnedError error{rawError};
+    GError* error = nullptr;
+    if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, flags, &dieWithParent,
+                                  nullptr, &pid_, nullptr, &output, nullptr, &error)) {
         std::filesystem::remove_all(folder_);
-        throw std::runtime_error("cannot start dbus-daemon: " + std::string(error->message));
+        fail("cannot start dbus-daemon", error);
     }
     try {
         address_ = firstLine(output);
     } catch (...) {
         close(output);
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        std::filesystem::remove_all(folder_);
+        end();
         throw;
     }
     close(output);
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
+    end();
+}
+
+void PrivateSessionBus::end() {
     kill(pid_, SIGKILL); // also when stopped
     waitpid(pid_, nullptr, 0);
     std::error_code ignored;
@@ -148,180 +132,110 @@ void PrivateSessionBus::resume() {
     kill(pid_, SIGCONT);
 }
 
-NotificationService::NotificationService(const std::string& busAddress, Behaviour behaviour)
-    : behaviour_(behaviour), context_(g_main_context_new()),
-      loop_(g_main_loop_new(context_.get(), FALSE)) {
-    std::promise<std::string> started;
-    std::future<std::string> failure = started.get_future();
-    // The promise goes with the thread, which alone sets it.
-    thread_ = std::thread(
-        [this, busAddress, started = std::move(started)]() mutable { serve(busAddress, started); });
-    if (const std::string why = failure.get(); !why.empty()) {
-        thread_.join();
-        throw std::runtime_error("the notification service did not start: " + why);
-    }
-}
-
-NotificationService::~NotificationService() {
-    // Quits from inside the loop, so that it cannot come before the loop runs.
-    g_main_context_invoke(
-        context_.get(),
-        +[](gpointer loop) {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return gboolean{G_SOURCE_REMOVE};
-        },
-        loop_.get());
-    thread_.join();
-}
-
-void NotificationService::serve(const std::string& busAddress, std::promise<std::string>& started) {
-    g_main_context_push_thread_default(context_.get());
-    try {
-        connect(busAddress);
-        started.set_value({});
-    } catch (const std::exception& failure) {
-        stopServing();
-        g_main_context_pop_thread_default(context_.get());
-        started.set_value(failure.what());
-        return;
-    }
-    g_main_loop_run(loop_.get());
-    stopServing();
-    g_main_context_pop_thread_default(context_.get());
-}
-
-void NotificationService::connect(const std::string& busAddress) {
-    GError* rawError = nullptr;
+NotificationService::NotificationService(const PrivateSessionBus& bus, Behaviour behaviour)
+    : behaviour_(behaviour) {
+    GError* error = nullptr;
     connection_.reset(g_dbus_connection_new_for_address_sync(
-        busAddress.c_str(),
+        bus.address().c_str(),
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &rawError));
+        nullptr, nullptr, &error));
     if (!connection_) {
-        const OwnedError error{rawError};
-        throw std::runtime_error(error->message);
+        fail("cannot connect the notification service", error);
     }
-    ownName_ = g_dbus_connection_get_unique_name(connection_.get());
     subscription_ = g_dbus_connection_signal_subscribe(
         connection_.get(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
         "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onNameOwnerChanged, this,
         nullptr);
-    if (behaviour_ != Behaviour::Absent) {
+    const bool owning = behaviour_ != Behaviour::Absent;
+    if (owning) {
         const std::unique_ptr<GDBusNodeInfo, Releaser<g_dbus_node_info_unref>> node{
             g_dbus_node_info_new_for_xml(serviceInterface, nullptr)};
         static const GDBusInterfaceVTable vtable{&onMethodCall, nullptr, nullptr, {}};
-        registration_ = g_dbus_connection_register_object(
-            connection_.get(), servicePath, node->interfaces[0], &vtable, this, nullptr, &rawError);
+        registration_ =
+            g_dbus_connection_register_object(connection_.get(), "/org/freedesktop/Notifications",
+                                              node->interfaces[0], &vtable, this, nullptr, &error);
         if (registration_ == 0) {
-            const OwnedError error{rawError};
-            throw std::runtime_error(error->message);
+            fail("cannot serve notifications", error);
         }
     }
-    // A call answered by the bus also tells that it has taken the subscription before: the bus
-    // handles one client's messages in order.
-    const bool owning = behaviour_ != Behaviour::Absent;
+    // The bus handles a client's messages in order: once it has answered this call, it has
+    // taken the subscription too.
     const OwnedVariant reply{g_dbus_connection_call_sync(
         connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         owning ? "RequestName" : "GetId",
         owning ? g_variant_new("(su)", serviceName, 4u /* do not queue */) : nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &rawError)};
+        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error)};
     if (!reply) {
-        const OwnedError error{rawError};
-        throw std::runtime_error(error->message);
+        fail("the bus did not answer", error);
     }
+    guint32 result = 1; // the primary owner
     if (owning) {
-        guint32 result = 0;
         g_variant_get(reply.get(), "(u)", &result);
-        if (result != 1) {
-            throw std::runtime_error("the service's name belongs to another client");
-        }
+    }
+    if (result != 1) {
+        throw std::runtime_error("the service's name belongs to another client");
     }
 }
 
-void NotificationService::stopServing() {
+NotificationService::~NotificationService() {
     for (auto& invocation : unanswered_) {
         g_dbus_method_invocation_return_dbus_error(invocation.release(),
                                                    "org.freedesktop.DBus.Error.Failed", "gone");
     }
-    unanswered_.clear();
-    if (!connection_) {
-        return;
-    }
     if (registration_ != 0) {
         g_dbus_connection_unregister_object(connection_.get(), registration_);
     }
-    if (subscription_ != 0) {
-        g_dbus_connection_signal_unsubscribe(connection_.get(), subscription_);
-    }
+    g_dbus_connection_signal_unsubscribe(connection_.get(), subscription_);
     g_dbus_connection_close_sync(connection_.get(), nullptr, nullptr);
-    connection_.reset();
 }
 
 void NotificationService::onMethodCall(GDBusConnection*, const gchar* sender, const gchar*,
                                        const gchar*, const gchar*, GVariant* parameters,
                                        GDBusMethodInvocation* invocation, gpointer data) {
     auto* self = static_cast<NotificationService*>(data);
-    NotifyCall call;
-    call.sender = sender;
     const gchar* application = nullptr;
     const gchar* icon = nullptr;
     const gchar* summary = nullptr;
     const gchar* body = nullptr;
     const gchar** actions = nullptr;
     GVariant* hints = nullptr;
+    NotifyCall call;
+    call.sender = sender;
     g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", &application, &call.replacesId, &icon,
                   &summary, &body, &actions, &hints, &call.expireTimeout);
+    const std::unique_ptr<const gchar*, Releaser<g_free>> ownedActions{actions};
     const OwnedVariant ownedHints{hints};
+    const std::unique_ptr<gchar, Releaser<g_free>> printedHints{g_variant_print(hints, FALSE)};
     call.application = application;
     call.icon = icon;
     call.summary = summary;
     call.body = body;
-    for (const gchar** action = actions; action && *action; ++action) {
+    for (const gchar** action = actions; *action; ++action) {
         call.actions.emplace_back(*action);
     }
-    g_free(actions);
-    const std::unique_ptr<gchar, Releaser<g_free>> printedHints{g_variant_print(hints, FALSE)};
     call.hints = printedHints.get();
-    guint32 id = 0;
-    {
-        const std::lock_guard lock(self->mutex_);
-        self->calls_.push_back(std::move(call));
-        id = static_cast<guint32>(self->calls_.size());
-    }
+    self->calls_.push_back(std::move(call));
     if (self->behaviour_ == Behaviour::NeverAnswering) {
         self->unanswered_.emplace_back(invocation);
-        return;
+    } else {
+        g_dbus_method_invocation_return_value(invocation,
+                                              g_variant_new("(u)", guint32(self->calls_.size())));
     }
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
 }
 
-void NotificationService::onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*,
-                                             const gchar*, const gchar*, GVariant* parameters,
-                                             gpointer data) {
-    auto* self = static_cast<NotificationService*>(data);
+void NotificationService::onNameOwnerChanged(GDBusConnection* connection, const gchar*,
+                                             const gchar*, const gchar*, const gchar*,
+                                             GVariant* parameters, gpointer data) {
     const gchar* name = nullptr;
     const gchar* oldOwner = nullptr;
     const gchar* newOwner = nullptr;
     g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
-    if (name[0] == ':' && *oldOwner && !*newOwner && self->ownName_ != name) {
-        const std::lock_guard lock(self->mutex_);
-        self->gone_.emplace_back(name);
+    // A unique name that loses its owner is a client that left.
+    if (name[0] == ':' && *oldOwner && !*newOwner &&
+        g_strcmp0(name, g_dbus_connection_get_unique_name(connection)) != 0) {
+        static_cast<NotificationService*>(data)->gone_.emplace_back(name);
     }
-}
-
-std::vector<NotifyCall> NotificationService::calls() const {
-    const std::lock_guard lock(mutex_);
-    return calls_;
-}
-
-std::vector<std::string> NotificationService::clientsGone() const {
-    const std::lock_guard lock(mutex_);
-    return gone_;
-}
-
-bool NotificationService::hasLeft(const std::string& client) const {
-    const std::lock_guard lock(mutex_);
-    return std::find(gone_.begin(), gone_.end(), client) != gone_.end();
 }
 
 } // namespace windowtest

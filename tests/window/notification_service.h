@@ -1,16 +1,13 @@
 #pragma once
 
-// A session bus of the test's own, and a desktop notification service on it that records what
-// it is sent.
+// A session bus of the test's own, a real dbus-daemon, and on it a desktop notification service
+// that records what it is sent. The service is served by the test's event handling, as the
+// window is: its calls arrive while a test waits or a run handles events.
 
-#include <future>
 #include <gio/gio.h>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <sys/types.h>
-#include <thread>
 #include <vector>
 
 namespace windowtest {
@@ -19,25 +16,10 @@ namespace windowtest {
 template <auto release> struct Releaser {
     template <class T> void operator()(T* resource) const { release(resource); }
 };
-template <class T> using GObjectPtr = std::unique_ptr<T, Releaser<g_object_unref>>;
 
-// Sets an environment variable, or removes it when `value` is empty, for as long as it lives;
-// then the earlier state comes back.
-class EnvironmentOverride {
-  public:
-    EnvironmentOverride(std::string name, std::optional<std::string> value);
-    ~EnvironmentOverride();
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
-
-// A real D-Bus message bus daemon of the test's own, listening on the socket "bus" in a fresh
-// folder. It offers no services to start on demand. It ends with this object, or with the test
-// program.
+// dbus-daemon listening on the socket "bus" in a fresh folder, with no services to start on
+// demand, so that nothing of the machine's own answers on it. It is killed when this goes, and
+// when the test program dies.
 class PrivateSessionBus {
   public:
     PrivateSessionBus();
@@ -47,11 +29,13 @@ class PrivateSessionBus {
     const std::string& address() const { return address_; }
     // The folder holding the socket, as a session's runtime folder holds its bus.
     const std::string& folder() const { return folder_; }
-    // Stops and continues the daemon: while stopped, it accepts connections and never answers.
+    // While stopped, the daemon lets clients connect and answers none of them.
     void stop();
     void resume();
 
   private:
+    void end();
+
     std::string folder_;
     std::string address_;
     pid_t pid_ = -1;
@@ -70,49 +54,39 @@ struct NotifyCall {
     gint32 expireTimeout = 0;
 };
 
-// A client of the bus, in a thread of its own, that owns the notification service's name and
-// records every call of Notify; and every other client that leaves the bus.
+// A client of the bus that owns the notification service's name and records every call of
+// Notify; it also notes every other client that leaves the bus.
 class NotificationService {
   public:
     enum class Behaviour {
         Answering,      // answers each call with a new notification id
-        NeverAnswering, // records the call and never answers
+        NeverAnswering, // records the call and answers only when it goes
         Absent,         // owns no name: the bus has no notification service
     };
-    NotificationService(const std::string& busAddress, Behaviour behaviour);
+    NotificationService(const PrivateSessionBus& bus, Behaviour behaviour);
     ~NotificationService();
     NotificationService(const NotificationService&) = delete;
     NotificationService& operator=(const NotificationService&) = delete;
 
-    std::vector<NotifyCall> calls() const;
-    // The unique names of the clients that have left the bus since the service came.
-    std::vector<std::string> clientsGone() const;
-    bool hasLeft(const std::string& client) const;
+    const std::vector<NotifyCall>& calls() const { return calls_; }
+    // The unique names of the other clients that have left the bus since the service came.
+    const std::vector<std::string>& clientsGone() const { return gone_; }
 
   private:
-    void serve(const std::string& busAddress, std::promise<std::string>& started);
-    void connect(const std::string& busAddress);
-    void stopServing();
     static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
-                             const gchar* method, GVariant* parameters,
-                             GDBusMethodInvocation* invocation, gpointer self);
+                             const gchar*, GVariant* parameters, GDBusMethodInvocation* invocation,
+                             gpointer self);
     static void onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar*, GVariant* parameters, gpointer self);
 
     const Behaviour behaviour_;
-    std::unique_ptr<GMainContext, Releaser<g_main_context_unref>> context_;
-    std::unique_ptr<GMainLoop, Releaser<g_main_loop_unref>> loop_;
-    // Used by the service's thread only.
-    GObjectPtr<GDBusConnection> connection_;
-    std::string ownName_;
+    std::unique_ptr<GDBusConnection, Releaser<g_object_unref>> connection_;
     guint subscription_ = 0;
     guint registration_ = 0;
-    std::vector<GObjectPtr<GDBusMethodInvocation>> unanswered_;
-    // Shared with the test.
-    mutable std::mutex mutex_;
+    // Each answered when the service goes.
+    std::vector<std::unique_ptr<GDBusMethodInvocation, Releaser<g_object_unref>>> unanswered_;
     std::vector<NotifyCall> calls_;
     std::vector<std::string> gone_;
-    std::thread thread_;
 };
 
 } // namespace windowtest

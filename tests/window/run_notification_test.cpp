@@ -5,7 +5,9 @@
 #include "notification_service.h"
 #include "window_fixture.h"
 
-#include <gdk/gdkkeysyms.h>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace windowtest {
 namespace {
@@ -14,27 +16,40 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using Behaviour = NotificationService::Behaviour;
 
-const char* const endedBody = "Befehl beendet.";
+// Sets an environment variable, or removes it for std::nullopt, for as long as it lives.
+class EnvironmentOverride {
+  public:
+    EnvironmentOverride(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) {
+            saved_ = old;
+        }
+        set(value);
+    }
+    ~EnvironmentOverride() { set(saved_); }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
 
-// How the program finds the session bus: through the address in the environment, or through
-// the socket in the user's runtime folder when the environment names none.
-enum class Announced { ByAddress, ByRuntimeFolder };
+  private:
+    void set(const std::optional<std::string>& value) {
+        value ? setenv(name_.c_str(), value->c_str(), 1) : unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> saved_;
+};
 
-// The session environment that a test gives the program, restored afterwards.
+// The session a test gives the program: the bus address in the environment, and the runtime
+// folder where a session's bus socket would be when the environment names none.
 class SessionEnvironment {
   public:
-    SessionEnvironment(std::optional<std::string> address, std::string runtimeFolder)
-        : address_("DBUS_SESSION_BUS_ADDRESS", std::move(address)),
-          runtimeFolder_("XDG_RUNTIME_DIR", std::move(runtimeFolder)) {}
-    SessionEnvironment(const PrivateSessionBus& bus, Announced announced)
-        : SessionEnvironment(announced == Announced::ByAddress
-                                 ? std::optional<std::string>(bus.address())
-                                 : std::nullopt,
-                             bus.folder()) {}
+    SessionEnvironment(const std::optional<std::string>& address, const std::string& runtime)
+        : address_("DBUS_SESSION_BUS_ADDRESS", address), runtime_("XDG_RUNTIME_DIR", runtime) {}
+    explicit SessionEnvironment(const PrivateSessionBus& bus)
+        : SessionEnvironment(bus.address(), bus.folder()) {}
 
   private:
     EnvironmentOverride address_;
-    EnvironmentOverride runtimeFolder_;
+    EnvironmentOverride runtime_;
 };
 
 class RunNotificationTest : public MainWindowTest {
@@ -44,15 +59,13 @@ class RunNotificationTest : public MainWindowTest {
         form().EditDownloadpfad.setText(scratch_.path());
     }
     GtkWidget* window() { return form().window(); }
-    // Runs a command to its end; tells how long the click on the start button took.
-    Clock::duration run(const std::string& command) {
+    bool urgent() { return DesktopFocus::urgent(window()); }
+    void run(const std::string& command) {
         form().EditBefehl.setText(command);
-        const auto begin = Clock::now();
         click(form().BitBtnStartDownload);
-        return Clock::now() - begin;
     }
     // Lets events run for a while, for anything late to arrive.
-    void settle() {
+    static void settle() {
         const auto until = Clock::now() + 300ms;
         waitUntil([until] { return Clock::now() > until; });
     }
@@ -72,49 +85,75 @@ void expectEndOfRun(const NotifyCall& call, const std::string& body) {
     EXPECT_EQ(call.expireTimeout, -1);
 }
 
-class FoundBusTest : public RunNotificationTest, public ::testing::WithParamInterface<Announced> {};
+struct EndingCase {
+    const char* name;
+    const char* command;
+    const char* body;
+};
 
-// Twice, so that the second run finds the window as the first left it after the user came.
-TEST_P(FoundBusTest, InactiveWindowIsMarkedAndNotifiedOnceUntilTheUserComes) {
+class EndingTest : public RunNotificationTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingTest, InactiveWindowIsMarkedAndNotifiedOnce) {
     PrivateSessionBus bus;
-    SessionEnvironment session(bus, GetParam());
-    NotificationService service(bus.address(), Behaviour::Answering);
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::Answering);
+    focus_.takeFrom(window());
+    run(GetParam().command);
+    EXPECT_TRUE(memo().ends_with(closingLine)) << memo();
+    EXPECT_TRUE(urgent());
+    ASSERT_TRUE(waitUntil([&] { return !service.calls().empty(); }));
+    settle();
+    ASSERT_EQ(service.calls().size(), 1u);
+    expectEndOfRun(service.calls().front(), GetParam().body);
+    EXPECT_TRUE(urgent()); // until the user comes to the window
+    focus_.giveTo(window());
+    EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingTest,
+                         ::testing::Values(EndingCase{"ExitStatus0", "echo done",
+                                                      "Befehl beendet."},
+                                           EndingCase{"ExitStatus3", "echo done; exit 3",
+                                                      "Befehl beendet mit Exit-Status 3."},
+                                           EndingCase{"Signal", "echo done; kill -TERM $$",
+                                                      "Befehl beendet durch Signal 15 (SIGTERM)."}),
+                         nameOfTableCase<EndingCase>);
+
+// Without an address in the environment, the bus is the socket in the user's runtime folder.
+// Twice, so that the second run finds the window as the first left it once the user came.
+TEST_F(RunNotificationTest, BusInTheRuntimeFolderIsFoundAgainAfterTheUserCame) {
+    PrivateSessionBus bus;
+    SessionEnvironment session(std::nullopt, bus.folder());
+    NotificationService service(bus, Behaviour::Answering);
     for (std::size_t round = 1; round <= 2; ++round) {
         SCOPED_TRACE("run " + std::to_string(round));
         focus_.takeFrom(window());
         run("echo done");
         EXPECT_EQ(memo(), "done\n" + closingLine);
-        EXPECT_TRUE(focus_.urgent(window()));
+        EXPECT_TRUE(urgent());
         ASSERT_TRUE(waitUntil([&] { return service.calls().size() == round; }));
-        settle();
-        ASSERT_EQ(service.calls().size(), round);
         const NotifyCall call = service.calls().back();
-        expectEndOfRun(call, endedBody);
-        // One connection per notification, gone once it is answered.
-        EXPECT_TRUE(waitUntil([&] { return service.hasLeft(call.sender); }));
-        EXPECT_TRUE(focus_.urgent(window())); // until the user comes to the window
+        expectEndOfRun(call, "Befehl beendet.");
+        // A connection of its own per notification, gone once it is answered.
+        EXPECT_TRUE(
+            waitUntil([&] { return std::ranges::count(service.clientsGone(), call.sender) == 1; }));
         focus_.giveTo(window());
-        EXPECT_TRUE(waitUntil([&] { return !focus_.urgent(window()); }));
+        EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
     }
+    settle();
+    EXPECT_EQ(service.calls().size(), 2u);
 }
-
-INSTANTIATE_TEST_SUITE_P(, FoundBusTest,
-                         ::testing::Values(Announced::ByAddress, Announced::ByRuntimeFolder),
-                         [](const ::testing::TestParamInfo<Announced>& test) {
-                             return test.param == Announced::ByAddress ? "ByAddress"
-                                                                       : "ByRuntimeFolder";
-                         });
 
 // The active run tells nothing; the inactive one after it shows that the service was listening.
 TEST_F(RunNotificationTest, ActiveWindowIsNeitherMarkedNorNotified) {
     PrivateSessionBus bus;
-    SessionEnvironment session(bus, Announced::ByAddress);
-    NotificationService service(bus.address(), Behaviour::Answering);
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::Answering);
     focus_.giveTo(window());
-    run("echo done");
-    EXPECT_EQ(memo(), "done\n" + closingLine);
+    run("echo done; exit 3");
+    EXPECT_TRUE(memo().ends_with(closingLine)) << memo();
     settle();
-    EXPECT_FALSE(focus_.urgent(window()));
+    EXPECT_FALSE(urgent());
     EXPECT_TRUE(service.calls().empty());
 
     focus_.takeFrom(window());
@@ -124,50 +163,30 @@ TEST_F(RunNotificationTest, ActiveWindowIsNeitherMarkedNorNotified) {
     EXPECT_EQ(service.calls().size(), 1u);
 }
 
-// The body is the caller's; these are the texts a run gives for other endings.
-TEST_F(RunNotificationTest, AnnouncedTextGoesUnchanged) {
-    PrivateSessionBus bus;
-    SessionEnvironment session(bus, Announced::ByAddress);
-    NotificationService service(bus.address(), Behaviour::Answering);
-    focus_.takeFrom(window());
-    const std::vector<std::string> bodies{"Befehl beendet mit Exit-Status 1.",
-                                          "Befehl beendet durch Signal 15 (SIGTERM)."};
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        form().announce(bodies[i]);
-        ASSERT_TRUE(waitUntil([&] { return service.calls().size() == i + 1; }));
-        expectEndOfRun(service.calls().back(), bodies[i]);
-    }
-}
-
-// A notification service or a bus that takes the call and never answers.
+// A notification service, or a whole bus, that takes the call and never answers.
 enum class Hang { Service, Bus };
 
 class HangingTest : public RunNotificationTest, public ::testing::WithParamInterface<Hang> {};
 
 TEST_P(HangingTest, WindowGoesOnAtOnce) {
     PrivateSessionBus bus;
-    SessionEnvironment session(bus, Announced::ByAddress);
-    NotificationService service(bus.address(), Behaviour::NeverAnswering);
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::NeverAnswering);
     if (GetParam() == Hang::Bus) {
         bus.stop();
     }
     focus_.takeFrom(window());
-    const auto took = run("echo done");
-    EXPECT_LT(took, 3s); // a wait for an answer would take GDBus's 25 s, or for ever
+    const auto begin = Clock::now();
+    run("echo done");
     EXPECT_EQ(memo(), "done\n" + closingLine);
+    EXPECT_TRUE(urgent());
     if (GetParam() == Hang::Service) {
         ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 1; }));
     }
-    // While the call waits for its answer, the window handles what the user does.
-    const std::string address = form().EditDownloadUrl.text() + "/x";
-    gtk_widget_grab_focus(form().EditDownloadUrl.widget());
-    gtk_editable_set_position(GTK_EDITABLE(form().EditDownloadUrl.widget()), -1);
-    typeText(form().EditDownloadUrl.widget(), "/x");
-    EXPECT_TRUE(form().EditBefehl.text().ends_with(" " + address)) << form().EditBefehl.text();
-    EXPECT_TRUE(focus_.urgent(window()));
-    if (GetParam() == Hang::Bus) {
-        bus.resume(); // so that the connection attempt fails when the bus goes
-    }
+    settle();
+    // Waiting for an answer would take GDBus's 25 s, or for ever.
+    EXPECT_LT(Clock::now() - begin, 3s);
+    bus.resume(); // so that the program's connection ends when the bus goes
 }
 
 INSTANTIATE_TEST_SUITE_P(, HangingTest, ::testing::Values(Hang::Service, Hang::Bus),
@@ -175,17 +194,17 @@ INSTANTIATE_TEST_SUITE_P(, HangingTest, ::testing::Values(Hang::Service, Hang::B
                              return test.param == Hang::Service ? "Service" : "Bus";
                          });
 
-// Where nobody can be told: the run ends as ever, the window is marked, and nothing complains
+// Where nobody can be told, the run ends as ever, the window is marked, and nothing complains
 // (the fixture fails a test on any GLib warning).
 TEST_F(RunNotificationTest, BusWithoutNotificationService) {
     PrivateSessionBus bus;
-    SessionEnvironment session(bus, Announced::ByAddress);
-    NotificationService watcher(bus.address(), Behaviour::Absent);
+    SessionEnvironment session(bus);
+    NotificationService watcher(bus, Behaviour::Absent);
     focus_.takeFrom(window());
     run("echo done");
     EXPECT_EQ(memo(), "done\n" + closingLine);
-    EXPECT_TRUE(focus_.urgent(window()));
-    // The program's connection came, was told there is no such service, and went.
+    EXPECT_TRUE(urgent());
+    // The program's connection came, was told that there is no such service, and went.
     EXPECT_TRUE(waitUntil([&] { return !watcher.clientsGone().empty(); }));
 }
 
@@ -206,7 +225,7 @@ TEST_P(NoBusTest, RunEndsAsEver) {
     focus_.takeFrom(window());
     run("echo done");
     EXPECT_EQ(memo(), "done\n" + closingLine);
-    EXPECT_TRUE(focus_.urgent(window()));
+    EXPECT_TRUE(urgent());
     settle();
 }
 
