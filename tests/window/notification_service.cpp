@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -46,19 +45,14 @@ void dieWithParent(gpointer) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
-// The first line that `fd` gives, without its line break; the daemon prints its address once
-// it listens.
+// The first line that `fd` gives, without its line break. The daemon prints its address once it
+// listens; when it cannot start, it ends, and the line is empty.
 std::string firstLine(int fd) {
     std::string line;
     char c = 0;
-    while (line.empty() || line.back() != '\n') {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) {
-            throw std::runtime_error("the bus daemon printed no address");
-        }
+    while (read(fd, &c, 1) == 1 && c != '\n') {
         line += c;
     }
-    line.pop_back();
     return line;
 }
 
@@ -103,14 +97,12 @@ PrivateSessionBus::PrivateSessionBus() {
         std::filesystem::remove_all(folder_);
         fail("cannot start dbus-daemon", error);
     }
-    try {
-        address_ = firstLine(output);
-    } catch (...) {
-        close(output);
-        end();
-        throw;
-    }
+    address_ = firstLine(output);
     close(output);
+    if (address_.empty()) {
+        end();
+        throw std::runtime_error("dbus-daemon did not start");
+    }
 }
 
 PrivateSessionBus::~PrivateSessionBus() {

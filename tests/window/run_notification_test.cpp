@@ -91,6 +91,10 @@ struct EndingCase {
     const char* body;
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EndingTest : public RunNotificationTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(EndingTest, InactiveWindowIsMarkedAndNotifiedOnce) {
@@ -166,6 +170,10 @@ TEST_F(RunNotificationTest, ActiveWindowIsNeitherMarkedNorNotified) {
 // A notification service, or a whole bus, that takes the call and never answers.
 enum class Hang { Service, Bus };
 
+void PrintTo(Hang hang, std::ostream* out) {
+    *out << (hang == Hang::Service ? "Service" : "Bus");
+}
+
 class HangingTest : public RunNotificationTest, public ::testing::WithParamInterface<Hang> {};
 
 TEST_P(HangingTest, WindowGoesOnAtOnce) {
@@ -191,7 +199,7 @@ TEST_P(HangingTest, WindowGoesOnAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(, HangingTest, ::testing::Values(Hang::Service, Hang::Bus),
                          [](const ::testing::TestParamInfo<Hang>& test) {
-                             return test.param == Hang::Service ? "Service" : "Bus";
+                             return ::testing::PrintToString(test.param);
                          });
 
 // Where nobody can be told, the run ends as ever, the window is marked, and nothing complains
