@@ -131,5 +131,18 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
     EXPECT_GE(rangeRequests, 7);
 }
 
+// A download that fails says why, and that axel ended with an error.
+TEST_F(DownloadTest, MissingFileShowsAxelsErrorAndItsExitStatus) {
+    fs::create_directory(scratch_ / "served");
+    RangeServer server(scratch_ / "served", scratch_ / "requests.log");
+    form().EditDownloadUrl.setText(server.url("missing.bin"));
+    form().EditDownloadpfad.setText(scratch_.path());
+    click(form().BitBtnStartDownload);
+    const std::string shown = memo();
+    EXPECT_NE(shown.find("ERROR 404: Not Found.\n"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\nBefehl beendet mit Exit-Status 1.\n" + closingLine)) << shown;
+    EXPECT_FALSE(fs::exists(scratch_ / "missing.bin"));
+}
+
 } // namespace
 } // namespace windowtest

@@ -39,6 +39,25 @@ TEST_F(RunNestedTest, SecondStartRunsToItsEndBeforeTheFirstGoesOn) {
     EXPECT_EQ(status(), "Befehl gestartet   ><>");
 }
 
+// Each run tells how its own command ended, before its own closing line.
+TEST_F(RunNestedTest, EachRunTellsHowItsOwnCommandEnded) {
+    form().EditBefehl.setText("printf 'outer1\\n'; until [ -e go ]; do sleep 0.01; done; "
+                              "printf 'outer2\\n'; exit 4");
+    std::string innerShown;
+    OnceWhen secondStart([this] { return memo() == "outer1\n"; },
+                         [&] {
+                             form().EditBefehl.setText("echo inner; kill -TERM $$");
+                             click(form().BitBtnStartDownload);
+                             innerShown = memo();
+                             touch("go");
+                         });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(secondStart.done());
+    const std::string innerEnd = "inner\nBefehl beendet durch Signal 15 (SIGTERM).\n" + closingLine;
+    EXPECT_EQ(innerShown, innerEnd);
+    EXPECT_EQ(memo(), innerEnd + "outer2\nBefehl beendet mit Exit-Status 4.\n" + closingLine);
+}
+
 TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {
     DialogAnswerer answerer(acceptDefault);
     form().EditBefehl.setText(
