@@ -127,6 +127,23 @@ TEST_P(EndConfirmingTest, EndsAtOnceDuringARunAndLeavesTheCommandRunning) {
     EXPECT_TRUE(command.alive());
 }
 
+// With the program gone nobody reads the command's output: its next write ends it (SIGPIPE).
+TEST_P(EndConfirmingTest, CommandLeftRunningEndsAtItsNextOutput) {
+    EXPECT_EXIT(
+        {
+            DialogAnswerer answerer([](const DialogSeen&) { return GetParam().choice; });
+            form().EditBefehl.setText(std::string(waitingCommand) + "; : > survived");
+            OnceWhen endAbort([this] { return memo() == "one\n"; },
+                              [this] { click(form().ButtonAbbruch); });
+            click(form().BitBtnStartDownload);
+        },
+        ::testing::ExitedWithCode(0), "");
+    letCommandGoOn();
+    EXPECT_FALSE(waitUntil([this] { return std::ifstream(folder_ + "/survived").good(); },
+                           std::chrono::seconds(2)))
+        << "the command went on after writing into a pipe without reader";
+}
+
 // After a close request the run goes on, and the end/abort button still ends the program.
 TEST_P(EndConfirmingTest, EndsAtOnceDuringARunAfterACloseRequest) {
     EXPECT_EXIT(
