@@ -101,7 +101,9 @@ TEST(OutputPump, FinalReadingEndsAfterItsQuietTimeAndKeepsHandingBack) {
 // A background process that writes a little now and then would keep the final reading going for
 // minutes before the byte bound; its own time bound ends it.
 TEST(OutputPump, FinalReadingOfATricklingBackgroundEndsAfterItsOwnTime) {
-    ChildProcess child = startBash("(while :; do echo tick; sleep 0.1; done) & echo $!");
+    // The background process tells its pid before its first tick.
+    ChildProcess child =
+        startBash("(echo $BASHPID; exec bash -c 'while :; do echo tick; sleep 0.1; done') &");
     const Pumped pumped = pump(child);
     ::kill(std::stoi(pumped.output), SIGKILL);
     EXPECT_GE(pumped.finalReading, pump::longest);
