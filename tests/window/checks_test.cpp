@@ -35,8 +35,7 @@ Refusal refusalOf(Outcome outcome) {
     case Outcome::Runs:
         break;
     case Outcome::Incomplete:
-        return {"Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!",
-                "Information", GTK_MESSAGE_INFO, "Fehler: Eingaben unvollständig!"};
+        return {incompleteStatus, "Information", GTK_MESSAGE_INFO, incompleteMessage};
     case Outcome::ConnectionsNotNumber:
         return {"Fehler: Die Verbindungen muss numerisch sein!", "", GTK_MESSAGE_INFO,
                 "Fehler: Eingabe Verbindungen fehlerhaft!"};
@@ -138,7 +137,7 @@ TEST_P(CheckTest, RefusesWithItsMessagesOrRuns) {
     EXPECT_EQ(fs::current_path(), fs::canonical(enteredFolder));
     if (c.outcome == Outcome::Runs) {
         EXPECT_TRUE(answerer.seen().empty()) << answerer.seen().front().text;
-        EXPECT_EQ(status(), "Befehl gestartet   ><>");
+        EXPECT_EQ(status(), startedStatus);
         EXPECT_EQ(memo(), closingLine);
         return;
     }

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSetsTheEndRequestAndLeavesItShown) {
     EXPECT_TRUE(application_->terminated());
     EXPECT_TRUE(gtk_widget_get_visible(form().window()));
     application_->run(); // finds the end request at once and returns
-    EXPECT_EQ(status().rfind("Programm tidyFetchDesk gestartet.", 0), 0u);
+    EXPECT_EQ(status(), welcomeStatus);
 }
 
 } // namespace

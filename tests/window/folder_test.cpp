@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const folderChanged = "Downloadpfad geändert. Achte auf gültigen Downloadpfad!";
-const char* const chosenWithDialog =
-    "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!";
-
 // Drives one opening of the folder chooser: notes where it starts, selects a folder (or none)
 // once the chooser shows it, then presses Open or Cancel.
 class ChooserDriver {
@@ -108,7 +104,7 @@ TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
     form().EditDownloadpfad.setText("/elsewhere/");
     gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
     EXPECT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
-    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+    EXPECT_EQ(status(), homeFolderSet);
     // Already there: the field does not change, the button still reports.
     int changes = 0;
     g_signal_connect_swapped(form().EditDownloadpfad.widget(), "changed",
@@ -116,7 +112,7 @@ TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
     form().StatusBar.setPanelText("");
     gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+    EXPECT_EQ(status(), homeFolderSet);
 }
 
 TEST_F(FolderTest, TypedPathStaysAsTyped) {

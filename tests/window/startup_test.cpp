@@ -113,8 +113,7 @@ TEST_F(MainWindowTest, ControlsShowTheirTextsAndStates) {
     EXPECT_FALSE(form().CheckBoxBandbreite.checked());
     EXPECT_EQ(ParameterVerbindungen, "-n 7");
     EXPECT_EQ(ParameterBandbreite, "");
-    EXPECT_EQ(status(), "Programm tidyFetchDesk gestartet. Die Voreinstellungen sind optimal! "
-                        "Bearbeite die Download-url.");
+    EXPECT_EQ(status(), welcomeStatus);
 }
 
 TEST_F(MainWindowTest, InstructionTextHasItsNineteenLines) {

@@ -80,9 +80,7 @@ std::vector<std::string>& loggedWarnings() {
 }
 
 void pump() {
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
+    widgets::Application::processMessages();
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
