@@ -52,6 +52,14 @@ TEST_F(MainWindowTest, WindowHasCaptionSizeAndIcon) {
     EXPECT_TRUE(gtk_window_get_resizable(window));
 }
 
+// The window's icon is the application's default icon itself: one image, decoded once.
+TEST_F(MainWindowTest, WindowIconIsTheDefaultIcon) {
+    GList* defaults = gtk_window_get_default_icon_list();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(gtk_window_get_icon(GTK_WINDOW(form().window())), defaults->data);
+    g_list_free(defaults);
+}
+
 TEST_F(MainWindowTest, WindowOpensCentredOnTheScreen) {
     gint x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(form().window()), &x, &y);
