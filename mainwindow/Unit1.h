@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/start_folder.h"
 #include "widgets/edit.h"
 #include "widgets/form.h"
 #include "widgets/memo.h"
@@ -96,6 +97,7 @@ class TFormtidyFetchDesk : public widgets::Form {
 
     const NumberOption connections_;
     const NumberOption bandwidth_;
+    const logic::StartFolder startFolder_; // where the program was started
 };
 
 extern TFormtidyFetchDesk* FormtidyFetchDesk;

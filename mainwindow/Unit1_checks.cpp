@@ -6,9 +6,7 @@
 #include "mainwindow/Unit1.h"
 #include "widgets/dialogs.h"
 
-#include <cerrno>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -27,13 +25,15 @@ void TFormtidyFetchDesk::BitBtnStartDownloadClick(widgets::Object&) {
     }
 }
 
-// The folder stays the working directory of the whole program whatever follows, until a later
-// start enters another one; a running command keeps its own. A folder that cannot be entered
-// is a failure for the error report, and nothing is written to the status line.
+// A relative folder is taken from the folder the program was started in, so that the same text
+// names the same folder on every start. The folder stays the working directory of the whole
+// program whatever follows, until a later start enters another one; a running command keeps its
+// own. A folder that cannot be entered is a failure for the error report, and nothing is written
+// to the status line.
 void TFormtidyFetchDesk::changeProcessDirectoryToDownloadFolder() {
     if (const std::string folder = EditDownloadpfad.text(); !folder.empty()) {
-        if (chdir(folder.c_str()) != 0) {
-            throw InOutError(logic::chdirFailureText(errno));
+        if (const int reason = startFolder_.enter(folder); reason != 0) {
+            throw InOutError(logic::chdirFailureText(reason));
         }
     }
 }
