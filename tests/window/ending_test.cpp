@@ -73,6 +73,17 @@ TEST_P(EndDecliningTest, ProgramGoesOnWhenIdle) {
     EXPECT_FALSE(application_->terminated());
 }
 
+// Each sentence on a line of its own, none of them broken in two.
+TEST_F(EndTest, ConfirmationShowsThreeLines) {
+    DialogAnswerer answerer([](const DialogSeen&) {
+        return DialogAnswerer::Choice{Answer::Button, "No"};
+    });
+    click(form().ButtonAbbruch);
+    pump();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].shownLines, 3);
+}
+
 TEST(EndConfirmationText, IsThreeSentencesSeparatedByCarriageReturns) {
     EXPECT_EQ(endConfirmationText.size(), 184u);
     EXPECT_EQ(std::count(endConfirmationText.begin(), endConfirmationText.end(), '\r'), 2);

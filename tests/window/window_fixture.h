@@ -80,6 +80,7 @@ class ScratchFolder {
 struct DialogSeen {
     std::string title;
     std::string text;
+    int shownLines = 0; // the lines the text takes on the screen, wrapped ones counted
     GtkMessageType type = GTK_MESSAGE_OTHER;
     std::vector<std::string> buttons; // captions, left to right
     std::string focusedButton;        // the caption of the button holding the focus
