@@ -48,6 +48,10 @@ Form::Form(const FormDefinition& definition)
     gtk_window_set_default_size(GTK_WINDOW(window_), definition.clientWidth,
                                 definition.clientHeight);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    // An ordinary resizable window, which the user may also make smaller than its controls
+    // (they are then cut off at its edges): GTK 2 would otherwise set their extent as the
+    // window's minimum size.
+    g_object_set(window_, "allow-shrink", TRUE, nullptr);
     if (definition.icon) {
         gtk_window_set_icon(GTK_WINDOW(window_), xpmImage(definition.icon));
     }
