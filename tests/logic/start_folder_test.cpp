@@ -88,18 +88,34 @@ TEST_F(StartFolderTest, RefusalsGiveTheReasonAndLeaveTheWorkingDirectory) {
     }
 }
 
-// As chdir does: entering needs the permission to search the folder, not to read it.
+// As chdir does: entering needs the permission to search a folder, not to read it. Permissions
+// do not bind the superuser, so a superuser run checks as the user "nobody", in a child process.
 TEST_F(StartFolderTest, PermissionToEnterIsWhatCounts) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    using fs::perms;
+    fs::create_directory(root() / "no entry");
+    fs::permissions(root(), perms::owner_all | perms::group_exec | perms::others_exec);
+    fs::permissions(root() / "enter only", perms::owner_exec | perms::others_exec);
+    fs::permissions(root() / "no entry", perms::owner_read | perms::others_read);
+    const fs::path enterOnly = root() / "enter only";
+    auto check = [&enterOnly] {
+        const StartFolder start;
+        return start.enter("enter only") == 0 && fs::current_path() == enterOnly &&
+               start.enter("no entry") == EACCES && fs::current_path() == enterOnly;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+    } else {
+        constexpr uid_t nobody = 65534;
+        EXPECT_EXIT(
+            {
+                if (setgid(nobody) != 0 || setuid(nobody) != 0) {
+                    _exit(2);
+                }
+                _exit(check() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
-    const StartFolder start;
-    ASSERT_EQ(start.enter("enter only"), 0);
-    EXPECT_EQ(fs::current_path(), root() / "enter only");
-    fs::permissions(root() / "sub", fs::perms::owner_read);
-    EXPECT_EQ(start.enter("sub"), EACCES);
-    EXPECT_EQ(fs::current_path(), root() / "enter only");
-    fs::permissions(root() / "sub", fs::perms::owner_all);
+    fs::permissions(root() / "no entry", perms::owner_all);
 }
 
 } // namespace
