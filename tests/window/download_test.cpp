@@ -117,7 +117,7 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
     EXPECT_EQ(fs::file_size(fetched), served.size());
     EXPECT_TRUE(contentsOf(fetched) == served) << "the downloaded bytes differ";
     EXPECT_FALSE(fs::exists(scratch_ / "down/file.bin.st")); // axel's state file: not finished
-    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+    EXPECT_EQ(status(), startedStatus);
     const std::string shown = memo();
     EXPECT_GT(shown.size(), closingLine.size()) << "axel's progress output is missing";
     EXPECT_TRUE(shown.ends_with("\n" + closingLine)) << shown;

@@ -36,7 +36,7 @@ TEST_F(RunNestedTest, SecondStartRunsToItsEndBeforeTheFirstGoesOn) {
     ASSERT_TRUE(secondStart.done());
     EXPECT_EQ(innerShown, "inner\n" + closingLine);
     EXPECT_EQ(memo(), "inner\n" + closingLine + "outer2\nouter3\n" + closingLine);
-    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+    EXPECT_EQ(status(), startedStatus);
 }
 
 // Each run tells how its own command ended, before its own closing line.
@@ -71,9 +71,9 @@ TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(secondStart.done());
     ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].text, "Fehler: Eingaben unvollständig!");
+    EXPECT_EQ(answerer.seen()[0].text, incompleteMessage);
     EXPECT_EQ(memo(), "one\ntwo\n" + closingLine);
-    EXPECT_EQ(status(), "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!");
+    EXPECT_EQ(status(), incompleteStatus);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 namespace windowtest {
 namespace {
 
-const char* const startedStatus = "Befehl gestartet   ><>";
 const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
 
 std::string numbersUpTo(int last) {

@@ -4,6 +4,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "widgets/application.h"
+#include "window_texts.h"
 
 #include <chrono>
 #include <functional>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace windowtest {
-
-// The line that ends the text area after every run, with its line break.
-inline const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
 
 // Every GLib/GTK warning or critical logged while a test runs; the fixture fails on any.
 std::vector<std::string>& loggedWarnings();
@@ -82,6 +80,7 @@ class ScratchFolder {
 struct DialogSeen {
     std::string title;
     std::string text;
+    int shownLines = 0; // the lines the text takes on the screen, wrapped ones counted
     GtkMessageType type = GTK_MESSAGE_OTHER;
     std::vector<std::string> buttons; // captions, left to right
     std::string focusedButton;        // the caption of the button holding the focus
