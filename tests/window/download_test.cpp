@@ -140,7 +140,7 @@ TEST_F(DownloadTest, MissingFileShowsAxelsErrorAndItsExitStatus) {
     click(form().BitBtnStartDownload);
     const std::string shown = memo();
     EXPECT_NE(shown.find("ERROR 404: Not Found.\n"), std::string::npos) << shown;
-    EXPECT_TRUE(shown.ends_with("\nBefehl beendet mit Exit-Status 1.\n" + closingLine)) << shown;
+    EXPECT_TRUE(shown.ends_with("\n" + exitStatusLine(1) + closingLine)) << shown;
     EXPECT_FALSE(fs::exists(scratch_ / "missing.bin"));
 }
 

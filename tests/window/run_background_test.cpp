@@ -86,12 +86,11 @@ TEST_P(RunProcessGroupTest, SignalToItsOwnGroupEndsOnlyTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     , RunProcessGroupTest,
-    ::testing::Values(
-        GroupCase{"Terminate", "kill 0; echo after", "Befehl beendet durch Signal 15 (SIGTERM).\n"},
-        GroupCase{"Interrupt", "kill -INT 0; echo after",
-                  "Befehl beendet durch Signal 2 (SIGINT).\n"},
-        GroupCase{"OnItsWayOut", "trap 'kill 0' EXIT; sleep 5 & echo x; sleep 0.3; echo end",
-                  "x\nend\nBefehl beendet durch Signal 15 (SIGTERM).\n"}),
+    ::testing::Values(GroupCase{"Terminate", "kill 0; echo after", signalLine(15, "SIGTERM")},
+                      GroupCase{"Interrupt", "kill -INT 0; echo after", signalLine(2, "SIGINT")},
+                      GroupCase{"OnItsWayOut",
+                                "trap 'kill 0' EXIT; sleep 5 & echo x; sleep 0.3; echo end",
+                                "x\nend\n" + signalLine(15, "SIGTERM")}),
     nameOfTableCase<GroupCase>);
 
 } // namespace

@@ -53,9 +53,9 @@ TEST_F(RunNestedTest, EachRunTellsHowItsOwnCommandEnded) {
                          });
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(secondStart.done());
-    const std::string innerEnd = "inner\nBefehl beendet durch Signal 15 (SIGTERM).\n" + closingLine;
+    const std::string innerEnd = "inner\n" + signalLine(15, "SIGTERM") + closingLine;
     EXPECT_EQ(innerShown, innerEnd);
-    EXPECT_EQ(memo(), innerEnd + "outer2\nBefehl beendet mit Exit-Status 4.\n" + closingLine);
+    EXPECT_EQ(memo(), innerEnd + "outer2\n" + exitStatusLine(4) + closingLine);
 }
 
 TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {

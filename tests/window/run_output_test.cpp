@@ -26,10 +26,6 @@ std::string repeated(const std::string& piece, int times) {
     return out;
 }
 
-std::string exitStatusLine(int status) {
-    return "Befehl beendet mit Exit-Status " + std::to_string(status) + ".\n";
-}
-
 // A command that writes its whole output with a single write(2), so that the first read takes
 // exactly 2048 bytes of it: the pipe holds all of it at once or nothing.
 std::string writtenAtOnce(int leadingLetters, const std::string& pythonBytesAfter) {
@@ -96,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"ExitStatusAfterAnUnfinishedLine", "printf abc; exit 255",
                    "abc\n" + exitStatusLine(255) + closingLine},
         OutputCase{"EndedBySignal", "echo before; kill -TERM $$; echo after",
-                   "before\nBefehl beendet durch Signal 15 (SIGTERM).\n" + closingLine},
-        OutputCase{"EndedBySignalNine", "kill -KILL $$",
-                   "Befehl beendet durch Signal 9 (SIGKILL).\n" + closingLine},
+                   "before\n" + signalLine(15, "SIGTERM") + closingLine},
+        OutputCase{"EndedBySignalNine", "kill -KILL $$", signalLine(9, "SIGKILL") + closingLine},
         OutputCase{"ShellSyntax", "for w in b a; do echo $w; done | sort", "a\nb\n" + closingLine},
         // Far more than one chunk, written at once and read while the command waits.
         OutputCase{"MoreThanThePipeHolds", "seq 1 20000; sleep 0.3",

@@ -36,6 +36,14 @@ inline constexpr const char* incompleteStatus =
     "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!";
 inline constexpr const char* incompleteMessage = "Fehler: Eingaben unvollständig!";
 
+// The line a run adds when its command did not end with exit status 0, with its line break.
+inline std::string exitStatusLine(int status) {
+    return "Befehl beendet mit Exit-Status " + std::to_string(status) + ".\n";
+}
+inline std::string signalLine(int number, const std::string& name) {
+    return "Befehl beendet durch Signal " + std::to_string(number) + " (" + name + ").\n";
+}
+
 // The line that ends the text area after every run, with its line break.
 inline const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
 
