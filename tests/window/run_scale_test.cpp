@@ -41,42 +41,17 @@ class RunScaleTest : public MainWindowTest {
         form().EditBefehl.setText(command);
         click(form().BitBtnStartDownload);
     }
-    GtkTextView* view() { return form().MemoAnleitung.view(); }
-    GtkTextBuffer* buffer() { return gtk_text_view_get_buffer(view()); }
-    GtkAdjustment* scroll() {
-        return gtk_scrolled_window_get_vadjustment(
-            GTK_SCROLLED_WINDOW(widgetOf(form().MemoAnleitung)));
-    }
-    std::string lineAtTheTop() {
-        GtkTextIter start;
-        gtk_text_view_get_line_at_y(view(), &start,
-                                    static_cast<gint>(gtk_adjustment_get_value(scroll())), nullptr);
-        GtkTextIter end = start;
-        gtk_text_iter_forward_to_line_end(&end);
-        return textBetween(start, end);
-    }
-    std::string selected() {
-        GtkTextIter start, end;
-        return gtk_text_buffer_get_selection_bounds(buffer(), &start, &end)
-                   ? textBetween(start, end)
-                   : "";
-    }
-    std::string textBetween(const GtkTextIter& start, const GtkTextIter& end) {
-        gchar* text = gtk_text_buffer_get_text(buffer(), &start, &end, TRUE);
-        std::string result(text);
-        g_free(text);
-        return result;
-    }
     // Puts the view and a selection on one line, as the user would by scrolling and dragging.
     void readLine(int line) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
         GtkTextIter start, end;
-        gtk_text_buffer_get_iter_at_line(buffer(), &start, line);
+        gtk_text_buffer_get_iter_at_line(buffer, &start, line);
         end = start;
         gtk_text_iter_forward_to_line_end(&end);
-        gtk_text_buffer_select_range(buffer(), &start, &end);
+        gtk_text_buffer_select_range(buffer, &start, &end);
         gint y = 0, height = 0;
-        gtk_text_view_get_line_yrange(view(), &start, &y, &height);
-        gtk_adjustment_set_value(scroll(), y);
+        gtk_text_view_get_line_yrange(memoView(), &start, &y, &height);
+        gtk_adjustment_set_value(memoScroll(), y);
     }
 
     ScratchFolder scratch_;
@@ -156,8 +131,8 @@ TEST_F(RunScaleTest, ScrollbackKeepsTheViewAndTheSelection) {
     ASSERT_TRUE(read.done());
     ASSERT_NE(memo().rfind("1\n", 0), 0u) << "no lines went";
     pump();
-    EXPECT_EQ(lineAtTheTop(), "200");
-    EXPECT_EQ(selected(), "200");
+    EXPECT_EQ(memoTopLine(), "200");
+    EXPECT_EQ(memoSelection(), "200");
 }
 
 // Lines that scrolled past during the run are laid out later; then the scroll range must be the
@@ -166,12 +141,12 @@ TEST_F(RunScaleTest, ScrollRangeIsExactOnceTheRunIsOver) {
     run("seq 1 20000");
     pump();
     GtkTextIter last;
-    gtk_text_buffer_get_end_iter(buffer(), &last);
+    gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(memoView()), &last);
     gint y = 0, height = 0;
-    gtk_text_view_get_line_yrange(view(), &last, &y, &height);
-    EXPECT_EQ(gtk_adjustment_get_upper(scroll()), y + height);
-    EXPECT_EQ(gtk_adjustment_get_value(scroll()) + gtk_adjustment_get_page_size(scroll()),
-              gtk_adjustment_get_upper(scroll()));
+    gtk_text_view_get_line_yrange(memoView(), &last, &y, &height);
+    EXPECT_EQ(gtk_adjustment_get_upper(memoScroll()), y + height);
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()),
+              gtk_adjustment_get_upper(memoScroll()));
 }
 
 } // namespace

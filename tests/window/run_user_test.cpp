@@ -29,44 +29,17 @@ class RunUserTest : public MainWindowTest {
         form().EditDownloadpfad.setText(scratch_.path());
     }
     void go() { std::ofstream(scratch_ / "go").put('\n'); }
-    GtkTextView* view() { return form().MemoAnleitung.view(); }
-    GtkTextBuffer* buffer() { return gtk_text_view_get_buffer(view()); }
-    GtkAdjustment* scroll() {
-        return gtk_scrolled_window_get_vadjustment(
-            GTK_SCROLLED_WINDOW(widgetOf(form().MemoAnleitung)));
-    }
-    std::string selected() {
-        GtkTextIter start, end;
-        if (!gtk_text_buffer_get_selection_bounds(buffer(), &start, &end)) {
-            return {};
-        }
-        gchar* text = gtk_text_buffer_get_text(buffer(), &start, &end, TRUE);
-        std::string result(text);
-        g_free(text);
-        return result;
-    }
-    // The text of the line at the top of the view.
-    std::string topLine() {
-        GtkTextIter start, end;
-        gtk_text_view_get_line_at_y(view(), &start,
-                                    static_cast<gint>(gtk_adjustment_get_value(scroll())), nullptr);
-        end = start;
-        gtk_text_iter_forward_to_line_end(&end);
-        gchar* text = gtk_text_buffer_get_text(buffer(), &start, &end, TRUE);
-        std::string result(text);
-        g_free(text);
-        return result;
-    }
     bool viewShowsTheEnd() {
-        return gtk_adjustment_get_value(scroll()) + gtk_adjustment_get_page_size(scroll()) + 1 >=
-               gtk_adjustment_get_upper(scroll());
+        return gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()) +
+                   1 >=
+               gtk_adjustment_get_upper(memoScroll());
     }
     // A press and release of the left mouse button at a point of the text.
     void clickAt(int x, int y) {
         for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
             GdkEvent* event = gdk_event_new(type);
-            event->button.window =
-                GDK_WINDOW(g_object_ref(gtk_text_view_get_window(view(), GTK_TEXT_WINDOW_TEXT)));
+            event->button.window = GDK_WINDOW(
+                g_object_ref(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT)));
             event->button.send_event = TRUE;
             event->button.time = GDK_CURRENT_TIME;
             event->button.x = x;
@@ -109,17 +82,17 @@ TEST_P(RunUserActionTest, OutputGoesToTheEndAndTheSelectionStays) {
                          clickAt(0, 2);
                      }
                      for (const Key& key : GetParam().keys) {
-                         pressKey(GTK_WIDGET(view()), key.keyval, key.modifiers);
+                         pressKey(GTK_WIDGET(memoView()), key.keyval, key.modifiers);
                      }
                      go();
                  });
     OnceWhen midway([this] { return memo().find("line 20\n") != std::string::npos; },
-                    [&] { selectedWhileRunning = selected(); });
+                    [&] { selectedWhileRunning = memoSelection(); });
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(act.done());
     EXPECT_EQ(memo(), "first\n" + lines + closingLine);
     EXPECT_EQ(selectedWhileRunning, GetParam().selected);
-    EXPECT_EQ(selected(), GetParam().selected);
+    EXPECT_EQ(memoSelection(), GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,17 +114,17 @@ TEST_F(RunUserTest, ViewFollowsTheEndOnlyWhileItShowsTheEnd) {
     double scrolledTo = -1;
     OnceWhen scrollUp([this] { return memo().ends_with("\n300\n"); },
                       [&] {
-                          gtk_adjustment_set_value(scroll(), 100);
-                          scrolledTo = gtk_adjustment_get_value(scroll());
+                          gtk_adjustment_set_value(memoScroll(), 100);
+                          scrolledTo = gtk_adjustment_get_value(memoScroll());
                           go();
                       });
     double keptAt = -1;
     OnceWhen backToTheEnd([this] { return memo().ends_with("\n600\n"); },
                           [&] {
-                              keptAt = gtk_adjustment_get_value(scroll());
-                              gtk_adjustment_set_value(scroll(),
-                                                       gtk_adjustment_get_upper(scroll()) -
-                                                           gtk_adjustment_get_page_size(scroll()));
+                              keptAt = gtk_adjustment_get_value(memoScroll());
+                              gtk_adjustment_set_value(
+                                  memoScroll(), gtk_adjustment_get_upper(memoScroll()) -
+                                                    gtk_adjustment_get_page_size(memoScroll()));
                               std::ofstream(scratch_ / "go2").put('\n');
                           });
     click(form().BitBtnStartDownload);

@@ -326,4 +326,36 @@ void MainWindowTest::TearDown() {
     ToolkitTest::TearDown();
 }
 
+namespace {
+
+std::string textBetween(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
+} // namespace
+
+GtkAdjustment* MainWindowTest::memoScroll() {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widgetOf(form().MemoAnleitung)));
+}
+
+std::string MainWindowTest::memoSelection() {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
+    GtkTextIter start, end;
+    return gtk_text_buffer_get_selection_bounds(buffer, &start, &end)
+               ? textBetween(buffer, start, end)
+               : "";
+}
+
+std::string MainWindowTest::memoTopLine() {
+    GtkTextIter start;
+    gtk_text_view_get_line_at_y(memoView(), &start,
+                                static_cast<gint>(gtk_adjustment_get_value(memoScroll())), nullptr);
+    GtkTextIter end = start;
+    gtk_text_iter_forward_to_line_end(&end);
+    return textBetween(gtk_text_view_get_buffer(memoView()), start, end);
+}
+
 } // namespace windowtest

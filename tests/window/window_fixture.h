@@ -148,6 +148,12 @@ class MainWindowTest : public ToolkitTest {
     // A click on a button as the user makes it; returns when the handler has returned.
     void click(widgets::Control& button) { gtk_button_clicked(GTK_BUTTON(button.widget())); }
     std::string memo() { return form().MemoAnleitung.text(); }
+    // What the user sees of the text area: its scroll position, the selected text (empty without
+    // a selection) and the text of the line at the top of the view.
+    GtkTextView* memoView() { return form().MemoAnleitung.view(); }
+    GtkAdjustment* memoScroll();
+    std::string memoSelection();
+    std::string memoTopLine();
 
     std::unique_ptr<widgets::Application> application_;
 };
