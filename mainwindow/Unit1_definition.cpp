@@ -1,9 +1,23 @@
-// The main window as data: every control with its place, texts and bound methods.
+// The main window as data: every control with its place, texts and bound methods; then what
+// must match it: the controls found by name, the two number options, and the methods published
+// under the names the definition binds.
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/icon.h"
 
+#include <array>
+
 using namespace widgets;
+
+std::string ParameterVerbindungen;
+std::string ParameterBandbreite;
+TFormtidyFetchDesk* FormtidyFetchDesk = nullptr;
+
+// Three sentences separated by carriage returns; the dialog shows them on three lines.
+const std::string_view endConfirmationText =
+    "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\r"
+    "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\r"
+    "Programm abbrechen?";
 
 namespace {
 
@@ -259,4 +273,91 @@ FormDefinition makeDefinition() {
 const FormDefinition& formtidyFetchDeskDefinition() {
     static const FormDefinition definition = makeDefinition();
     return definition;
+}
+
+namespace {
+
+// Both a connections text too long for the command line and a number out of range get it.
+constexpr std::string_view connectionsFaulty =
+    "Fehler: Eingabe Verbindungen fehlerhaft! (>=1 und <=13)";
+
+constexpr std::array<Method<TFormtidyFetchDesk>, 10> methods{{
+    {"BitBtnStartDownloadClick", &TFormtidyFetchDesk::BitBtnStartDownloadClick},
+    {"ButtonAbbruchClick", &TFormtidyFetchDesk::ButtonAbbruchClick},
+    {"ButtonHomeDokumenteClick", &TFormtidyFetchDesk::ButtonHomeDokumenteClick},
+    {"ButtonDialogPfadsucheClick", &TFormtidyFetchDesk::ButtonDialogPfadsucheClick},
+    {"CheckBoxVerbindungenChange", &TFormtidyFetchDesk::CheckBoxVerbindungenChange},
+    {"CheckBoxBandbreiteChange", &TFormtidyFetchDesk::CheckBoxBandbreiteChange},
+    {"EditBefehlChange", &TFormtidyFetchDesk::EditBefehlChange},
+    {"EditDownloadpfadChange", &TFormtidyFetchDesk::EditDownloadpfadChange},
+    {"EditDownloadUrlChange", &TFormtidyFetchDesk::EditDownloadUrlChange},
+    {"FormCreate", &TFormtidyFetchDesk::FormCreate},
+}};
+
+} // namespace
+
+TFormtidyFetchDesk::TFormtidyFetchDesk()
+    : Form(formtidyFetchDeskDefinition()), BitBtnStartDownload(find<Button>("BitBtnStartDownload")),
+      ButtonDialogPfadsuche(find<Button>("ButtonDialogPfadsuche")),
+      ButtonAbbruch(find<Button>("ButtonAbbruch")),
+      ButtonHomeDokumente(find<Button>("ButtonHomeDokumente")),
+      CheckBoxBandbreite(find<CheckBox>("CheckBoxBandbreite")),
+      CheckBoxVerbindungen(find<CheckBox>("CheckBoxVerbindungen")),
+      EditBandbreite(find<Edit>("EditBandbreite")),
+      EditVerbindungen(find<Edit>("EditVerbindungen")),
+      EditDownloadUrl(find<Edit>("EditDownloadUrl")),
+      EditDownloadpfad(find<Edit>("EditDownloadpfad")), EditBefehl(find<Edit>("EditBefehl")),
+      LabelBytesProSekunde(find<Label>("LabelBytesProSekunde")),
+      LabelBandbreite(find<Label>("LabelBandbreite")),
+      LabelVerbindungen(find<Label>("LabelVerbindungen")),
+      LabelBefehlGREP(find<Label>("LabelBefehlGREP")),
+      LabelDownloadUrl(find<Label>("LabelDownloadUrl")),
+      LabelDownloadpfad(find<Label>("LabelDownloadpfad")),
+      MemoAnleitung(find<Memo>("MemoAnleitung")), PanelComputer(find<Panel>("PanelComputer")),
+      SelectDirectoryDialog(find<widgets::SelectDirectoryDialog>("SelectDirectoryDialog")),
+      StatusBar(find<widgets::StatusBar>("StatusBar")),
+      connections_{
+          .checkBox = CheckBoxVerbindungen,
+          .field = EditVerbindungen,
+          .option = ParameterVerbindungen,
+          .prefix = "-n ",
+          .longestText = 2,
+          .lowest = 1,
+          .highest = 13,
+          .changedText =
+              "Parameter -n geändert. Achte auf korrekte Anzahl Verbindungen! (1>= und <=13)",
+          .tooLongText = connectionsFaulty,
+          .notNumber = {.status = "Fehler: Die Verbindungen muss numerisch sein!",
+                        .message = "Fehler: Eingabe Verbindungen fehlerhaft!"},
+          .outOfRange = {.status = "Fehler: Die Verbindungen muessen >=1 und <=13 sein!",
+                         .message = connectionsFaulty},
+      },
+      bandwidth_{
+          .checkBox = CheckBoxBandbreite,
+          .field = EditBandbreite,
+          .option = ParameterBandbreite,
+          .prefix = "-s ",
+          .longestText = 8,
+          .lowest = 1024,
+          .highest = 10485760,
+          .changedText =
+              "Parameter -s geändert. Achte auf korrekte Bandbreite!(1024>= und <=10485760)",
+          .tooLongText = "Fehler: Eingabe der Bandbreite fehlerhaft! (>=1024 und <=10485760)",
+          .notNumber = {.status = "Fehler: Die Bandbreite muss numerisch sein!",
+                        .message = "Fehler: Eingabe der Bandbreite fehlerhaft!"},
+          .outOfRange = {.status = "Fehler: Die Bandbreite muss >=1024 und <=10485760 sein!",
+                         .message =
+                             "Fehler: Eingabe Bandbreite fehlerhaft! (>=1024 und <=10485760)"},
+      } {}
+
+Handler TFormtidyFetchDesk::method(std::string_view name) {
+    return methodFrom<TFormtidyFetchDesk>(*this, methods, name);
+}
+
+std::vector<std::string_view> TFormtidyFetchDesk::methodNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : methods) {
+        names.push_back(entry.name);
+    }
+    return names;
 }

@@ -9,16 +9,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The time the final reading has spent on its own, not counting the caller's `between`.
+class OwnTime {
+  public:
+    void resume() { since_ = Clock::now(); }
+    void pause() { spent_ += Clock::now() - since_; }
+    Clock::duration left() const { return pump::longest - (spent_ + (Clock::now() - since_)); }
+
+  private:
+    Clock::duration spent_{};
+    Clock::time_point since_ = Clock::now();
+};
+
 void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between) {
     std::array<char, pump::chunkSize> buffer{};
     std::size_t left = child.pipeCapacity() + pump::chunkSize;
     auto quietUntil = Clock::now() + pump::quiet;
-    while (left > 0) {
-        if (!child.waitForOutput(std::min(quietUntil, Clock::now() + pump::responsive))) {
+    OwnTime own;
+    while (left > 0 && own.left() > Clock::duration::zero()) {
+        const auto now = Clock::now();
+        const auto waitUntil = std::min({quietUntil, now + pump::responsive, now + own.left()});
+        if (!child.waitForOutput(waitUntil)) {
             if (Clock::now() >= quietUntil) {
                 return;
             }
+            own.pause();
             between(Pass::Silent);
+            own.resume();
             continue;
         }
         const int count =
@@ -27,8 +44,10 @@ void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPass
             return;
         }
         left -= static_cast<std::size_t>(count);
+        own.pause();
         sink({buffer.data(), static_cast<std::size_t>(count)});
         between(Pass::Output);
+        own.resume();
         quietUntil = Clock::now() + pump::quiet;
     }
 }

@@ -14,6 +14,7 @@ namespace pump {
 inline constexpr int chunkSize = 2048;                     // bytes asked for by each read
 inline constexpr std::chrono::milliseconds pause{10};      // after every pass, output or not
 inline constexpr std::chrono::milliseconds quiet{300};     // the final reading's longest silence
+inline constexpr std::chrono::milliseconds longest{5000};  // the final reading's own time at most
 inline constexpr std::chrono::milliseconds responsive{50}; // longest wait between hand-backs
 } // namespace pump
 
@@ -32,8 +33,10 @@ using BetweenPasses = std::function<void(Pass)>;
 // `sink`, calls `between` and pauses. Once it has ended, everything it wrote itself is already
 // in the pipe, which holds at most pipeCapacity() bytes; more than that can only come from
 // processes it left running. So the final reading stops at the end of output, after `quiet`
-// without a byte, or after the pipe's capacity and one chunk, whichever comes first: it never
-// cuts the command's own output and never waits for its background for ever. It reads without
+// without a byte, after the pipe's capacity and one chunk, or after `longest` spent reading and
+// waiting (a background process that trickles would keep it going for minutes), whichever comes
+// first. Time spent in `between` does not count, so it never cuts the command's own output, even
+// when `between` runs for long; and it never waits for the background for ever. It reads without
 // pauses, but calls `between` after every chunk and at least every `responsive` while it waits,
 // so the caller can keep its window answering. `between` may run anything, even another pump.
 void pumpOutput(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between);

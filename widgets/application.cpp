@@ -1,5 +1,7 @@
 #include "widgets/application.h"
 
+#include "widgets/xpm_image.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +45,7 @@ void Application::initialize(int& argc, char**& argv, const char* const* iconXpm
     static const bool initialized = (gtk_init(&argc, &argv), true);
     (void)initialized;
     if (iconXpm) {
-        GdkPixbuf* icon = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(iconXpm));
-        gtk_window_set_default_icon(icon);
-        g_object_unref(icon);
+        gtk_window_set_default_icon(xpmImage(iconXpm));
     }
 }
 

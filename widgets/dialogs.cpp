@@ -19,10 +19,24 @@ struct ButtonKind {
 struct DialogKind {
     GtkMessageType type;
     std::string_view title;
+    bool wrap; // false: each line of the text is one line on the screen, however long
     std::initializer_list<ButtonKind> buttons;
     int defaultResult;
     int closedResult; // what closing without a button gives
 };
+
+// GTK wraps a message dialog's text at a width of its own choosing; without wrapping, the dialog
+// grows as wide as the longest line.
+void setLineWrap(GtkWidget* dialog, bool wrap) {
+    GList* parts = gtk_container_get_children(
+        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+    for (GList* part = parts; part; part = part->next) {
+        if (GTK_IS_LABEL(part->data)) {
+            gtk_label_set_line_wrap(GTK_LABEL(part->data), wrap);
+        }
+    }
+    g_list_free(parts);
+}
 
 int run(const DialogKind& kind, std::string_view text) {
     const std::string message = logic::normaliseLineEnds(text);
@@ -30,6 +44,7 @@ int run(const DialogKind& kind, std::string_view text) {
     GtkWidget* dialog = gtk_message_dialog_new(Application::activeWindow(), GTK_DIALOG_MODAL,
                                                kind.type, GTK_BUTTONS_NONE, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(kind.title).c_str());
+    setLineWrap(dialog, kind.wrap);
     for (const ButtonKind& button : kind.buttons) {
         gtk_dialog_add_button(GTK_DIALOG(dialog), button.label, button.result);
     }
@@ -43,18 +58,23 @@ int run(const DialogKind& kind, std::string_view text) {
 } // namespace
 
 int showInformation(std::string_view text) {
-    return run(
-        {GTK_MESSAGE_INFO, "Information", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel},
-        text);
+    return run({GTK_MESSAGE_INFO,
+                "Information",
+                false,
+                {{GTK_STOCK_OK, ResultOk}},
+                ResultOk,
+                ResultCancel},
+               text);
 }
 
 void showMessage(std::string_view text) {
-    run({GTK_MESSAGE_INFO, "", {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel}, text);
+    run({GTK_MESSAGE_INFO, "", false, {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel}, text);
 }
 
 int askConfirmation(std::string_view text) {
     return run({GTK_MESSAGE_QUESTION,
                 "Confirmation",
+                false,
                 {{GTK_STOCK_NO, ResultNo}, {GTK_STOCK_YES, ResultYes}},
                 ResultYes,
                 ResultCancel},
@@ -62,8 +82,10 @@ int askConfirmation(std::string_view text) {
 }
 
 int showErrorReport(std::string_view title, std::string_view text) {
+    // A failure's message may be of any length: GTK breaks it into lines that fit the screen.
     return run({GTK_MESSAGE_ERROR,
                 title,
+                true,
                 {{"Abort", ResultAbort}, {GTK_STOCK_OK, ResultOk}},
                 ResultOk,
                 ResultOk},

@@ -7,6 +7,7 @@
 #include "widgets/notification.h"
 #include "widgets/select_directory_dialog.h"
 #include "widgets/status_bar.h"
+#include "widgets/xpm_image.h"
 
 #include <gtk/gtk.h>
 #include <string>
@@ -48,10 +49,12 @@ Form::Form(const FormDefinition& definition)
     gtk_window_set_default_size(GTK_WINDOW(window_), definition.clientWidth,
                                 definition.clientHeight);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    // An ordinary resizable window, which the user may also make smaller than its controls
+    // (they are then cut off at its edges): GTK 2 would otherwise set their extent as the
+    // window's minimum size.
+    g_object_set(window_, "allow-shrink", TRUE, nullptr);
     if (definition.icon) {
-        GdkPixbuf* icon = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(definition.icon));
-        gtk_window_set_icon(GTK_WINDOW(window_), icon);
-        g_object_unref(icon);
+        gtk_window_set_icon(GTK_WINDOW(window_), xpmImage(definition.icon));
     }
     // Closing is always allowed and never hides the window: it only asks the application to end.
     g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {

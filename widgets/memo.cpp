@@ -30,6 +30,8 @@ Memo::Memo(const ControlDefinition& definition)
     : Control(definition, newScrolledWindow()), view_(GTK_TEXT_VIEW(gtk_text_view_new())) {
     gtk_text_view_set_editable(view_, FALSE);
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD);
+    // Before the view's own handler, which may lay out lines and so move the end.
+    g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
@@ -53,6 +55,7 @@ std::string Memo::text() const {
 void Memo::setText(std::string_view text) {
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
+    following_ = true;
     const std::size_t lastLineFeed = text.rfind('\n');
     lines_.restart(lastLineFeed == std::string_view::npos ? text.size()
                                                           : text.size() - lastLineFeed - 1);
@@ -66,7 +69,7 @@ void Memo::setColors(Rgb background, Rgb foreground) {
 }
 
 void Memo::appendOutput(std::string_view text) {
-    const bool following = showsEnd();
+    const bool following = following_;
     insertAtEnd(lines_.feed(text));
     letOldLinesGo();
     if (following) {
@@ -82,7 +85,7 @@ void Memo::appendLine(std::string_view text) {
     std::string line = endsInLineBreak ? "" : "\n";
     line.append(text);
     line.push_back('\n');
-    const bool following = showsEnd();
+    const bool following = following_;
     insertAtEnd(line);
     lines_.restart();
     letOldLinesGo();
@@ -113,15 +116,16 @@ void Memo::insertAtEnd(std::string_view text) {
 }
 
 // Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for
-// many inserts and the area does not shrink at every chunk.
+// many inserts and the area does not shrink at every chunk. A view away from the end stays on
+// the line it shows: the text view keeps its first line at the top.
 void Memo::letOldLinesGo() {
     GtkTextBuffer* buffer = bufferOf(view_);
     const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
-    if (lines <= maxLines && bytes_ <= maxBytes) {
+    if (lines <= scrollback_.lines && bytes_ <= scrollback_.bytes) {
         return;
     }
-    const std::size_t keepLines = maxLines - maxLines / 64;
-    const std::size_t keepBytes = maxBytes - maxBytes / 64;
+    const std::size_t keepLines = scrollback_.lines - scrollback_.lines / 64;
+    const std::size_t keepBytes = scrollback_.bytes - scrollback_.bytes / 64;
     std::size_t dropLines = lines > keepLines ? lines - keepLines : 0;
     GtkTextIter start, cut;
     gtk_text_buffer_get_start_iter(buffer, &start);
@@ -143,19 +147,34 @@ void Memo::letOldLinesGo() {
 }
 
 bool Memo::showsEnd() const {
-    GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widget()));
+    GtkAdjustment* scroll = verticalScroll();
     // A pixel of slack: the view scrolled to the end may stop a fraction short of it.
     return gtk_adjustment_get_value(scroll) + gtk_adjustment_get_page_size(scroll) + 1 >=
            gtk_adjustment_get_upper(scroll);
 }
 
+// The text view scrolls to a mark once it has laid out the lines there, which it would do when
+// events are next handled; a scroll of the user's handled before that would be undone by it. A
+// change of the scroll position makes the view lay out and scroll at once.
 void Memo::scrollToEnd() {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
-    // Done once the end has been laid out, when events are next handled.
     gtk_text_view_scroll_mark_onscreen(view_, endMark_);
+    gtk_adjustment_value_changed(verticalScroll());
+}
+
+GtkAdjustment* Memo::verticalScroll() const {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widget()));
+}
+
+// Output follows the end while the user keeps the view there; wherever else the user scrolls,
+// the view stays. It is decided when the view moves, not at each insert: a view that the user
+// has put at the end can be short of the end by then, while lines are still being laid out.
+void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
+    auto* self = static_cast<Memo*>(memo);
+    self->following_ = self->showsEnd();
 }
 
 } // namespace widgets

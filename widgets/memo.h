@@ -8,6 +8,7 @@
 
 typedef struct _GtkTextView GtkTextView;
 typedef struct _GtkTextMark GtkTextMark;
+typedef struct _GtkAdjustment GtkAdjustment;
 
 namespace widgets {
 
@@ -19,6 +20,10 @@ class Memo : public Control {
     // Output beyond these is let go from the top, oldest whole lines first, as in a terminal.
     static constexpr std::size_t maxLines = 1'000'000;
     static constexpr std::size_t maxBytes = 64u << 20;
+    struct Scrollback {
+        std::size_t lines = maxLines;
+        std::size_t bytes = maxBytes;
+    };
     // A line of output longer than this continues on a new line of the area.
     static constexpr std::size_t maxLineBytes = 8u << 10;
 
@@ -34,17 +39,23 @@ class Memo : public Control {
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
+    // Other bounds than the usual ones, for a smaller area.
+    void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
 
   private:
     void insertAtEnd(std::string_view text);
     void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();
+    GtkAdjustment* verticalScroll() const;
+    static void noteScroll(GtkAdjustment*, void* memo);
 
     GtkTextView* view_;
     GtkTextMark* endMark_; // belongs to the buffer
+    Scrollback scrollback_;
     logic::LineBound lines_{maxLineBytes};
     std::size_t bytes_ = 0; // of the whole text
+    bool following_ = true; // output scrolls the view to the end
 };
 
 } // namespace widgets

@@ -16,6 +16,13 @@ struct GFreeDeleter {
 };
 using OwnedText = std::unique_ptr<gchar, GFreeDeleter>;
 
+// The path as UTF-8 text, the only kind a field can hold. Dropping or guessing the bytes that
+// are not UTF-8 might name another, existing folder.
+std::string displayName(const std::string& path) {
+    const OwnedText name{g_filename_display_name(path.c_str())};
+    return name.get();
+}
+
 std::string resolved(const char* path) {
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
     std::string result = real ? real.get() : path;
@@ -50,7 +57,7 @@ bool SelectDirectoryDialog::execute() {
     }
     lastSelected_ = selected.get();
     if (confirmed) {
-        fileName_ = resolved(lastSelected_.c_str());
+        fileName_ = displayName(resolved(lastSelected_.c_str()));
     }
     return confirmed;
 }

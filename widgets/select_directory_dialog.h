@@ -15,7 +15,9 @@ class SelectDirectoryDialog : public Object {
     // Runs the chooser modally; true when the user confirmed a folder.
     bool execute();
     // After a confirmed run: the absolute path with symbolic links resolved, no trailing "/"
-    // (the root folder is "/").
+    // (the root folder is "/"), as text: a name that is not valid UTF-8 is given as the desktop
+    // shows it, with U+FFFD in place of the bytes it cannot read. Such a text names no folder,
+    // rather than another one.
     const std::string& fileName() const { return fileName_; }
 
   private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace process::test {
@@ -25,7 +26,8 @@ struct Pumped {
     Clock::duration finalReading{}; // from the child's end to the pump's return
 };
 
-Pumped pump(ChildProcess& child) {
+// `slowCaller` is how long each hand-back keeps the pump waiting, as a busy window may.
+Pumped pump(ChildProcess& child, Clock::duration slowCaller = {}) {
     Pumped pumped;
     auto last = Clock::now();
     std::optional<Clock::time_point> ended;
@@ -51,6 +53,8 @@ Pumped pump(ChildProcess& child) {
             if (now > giveUp) {
                 throw std::runtime_error("the pump did not return within 30 s");
             }
+            std::this_thread::sleep_for(slowCaller);
+            last = Clock::now();
         });
     pumped.finalReading = Clock::now() - ended.value_or(Clock::now());
     return pumped;
@@ -92,6 +96,28 @@ TEST(OutputPump, FinalReadingEndsAfterItsQuietTimeAndKeepsHandingBack) {
     EXPECT_GE(pumped.finalReading, pump::quiet);
     EXPECT_LT(pumped.finalReading, 5s);
     EXPECT_LT(pumped.longestGap, 200ms);
+}
+
+// A background process that writes a little now and then would keep the final reading going for
+// minutes before the byte bound; its own time bound ends it.
+TEST(OutputPump, FinalReadingOfATricklingBackgroundEndsAfterItsOwnTime) {
+    // The background process tells its pid before its first tick.
+    ChildProcess child =
+        startBash("(echo $BASHPID; exec bash -c 'while :; do echo tick; sleep 0.1; done') &");
+    const Pumped pumped = pump(child);
+    ::kill(std::stoi(pumped.output), SIGKILL);
+    EXPECT_GE(pumped.finalReading, pump::longest);
+    EXPECT_LT(pumped.finalReading, pump::longest + 1s);
+    EXPECT_GT(std::count(pumped.output.begin(), pumped.output.end(), '\n'), 30);
+}
+
+// The caller's time does not count against the final reading: a slow window still gets all that
+// the command left in the pipe, however long showing it takes.
+TEST(OutputPump, FinalReadingKeepsTheCommandsOwnOutputForASlowCaller) {
+    ChildProcess child = startBash("head -c 60000 /dev/zero | tr '\\0' a");
+    const Pumped pumped = pump(child, 200ms);
+    EXPECT_EQ(pumped.output, std::string(60000, 'a'));
+    EXPECT_GT(pumped.finalReading, pump::longest) << "the caller should have taken longer";
 }
 
 } // namespace

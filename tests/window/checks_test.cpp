@@ -35,8 +35,7 @@ Refusal refusalOf(Outcome outcome) {
     case Outcome::Runs:
         break;
     case Outcome::Incomplete:
-        return {"Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!",
-                "Information", GTK_MESSAGE_INFO, "Fehler: Eingaben unvollständig!"};
+        return {incompleteStatus, "Information", GTK_MESSAGE_INFO, incompleteMessage};
     case Outcome::ConnectionsNotNumber:
         return {"Fehler: Die Verbindungen muss numerisch sein!", "", GTK_MESSAGE_INFO,
                 "Fehler: Eingabe Verbindungen fehlerhaft!"};
@@ -138,7 +137,7 @@ TEST_P(CheckTest, RefusesWithItsMessagesOrRuns) {
     EXPECT_EQ(fs::current_path(), fs::canonical(enteredFolder));
     if (c.outcome == Outcome::Runs) {
         EXPECT_TRUE(answerer.seen().empty()) << answerer.seen().front().text;
-        EXPECT_EQ(status(), "Befehl gestartet   ><>");
+        EXPECT_EQ(status(), startedStatus);
         EXPECT_EQ(memo(), closingLine);
         return;
     }
@@ -260,32 +259,54 @@ INSTANTIATE_TEST_SUITE_P(
                   .bandwidth = "1"}),
     nameOfTableCase<CheckCase>);
 
-class CheckFolderTest : public MainWindowTest {
+// The program starts in a scratch folder that holds "sub/sub/".
+class RelativeFolderTest : public MainWindowTest {
   protected:
+    void SetUp() override {
+        fs::create_directories(scratch_ / "sub/sub");
+        fs::current_path(scratch_.path());
+        MainWindowTest::SetUp();
+    }
     ScratchFolder scratch_;
 };
 
-// Each start enters the field's text relative to where the previous one left the program.
-TEST_F(CheckFolderTest, RelativeFolderIsEnteredOneLevelDeeperEachTime) {
-    fs::create_directories(scratch_ / "a/a");
-    fs::current_path(scratch_.path());
-    form().EditDownloadpfad.setText("a");
-    form().EditBefehl.setText("pwd -P");
-    const fs::path first = fs::canonical(scratch_ / "a");
+// A relative download folder is taken from the folder the program was started in, whichever
+// folder an earlier start entered: the same text names the same folder on every start.
+TEST_F(RelativeFolderTest, EveryStartEntersTheSameFolder) {
+    const fs::path sub = fs::canonical(scratch_ / "sub");
+    for (const char* folder : {"sub/", "sub", "./sub/"}) {
+        SCOPED_TRACE(folder);
+        form().EditDownloadpfad.setText(folder);
+        form().EditBefehl.setText("pwd -P");
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            DialogAnswerer answerer(acceptDefault);
+            click(form().BitBtnStartDownload);
+            pump();
+            EXPECT_TRUE(answerer.seen().empty()) << answerer.seen().front().text;
+            EXPECT_EQ(memo(), sub.string() + "\n" + closingLine);
+            EXPECT_EQ(fs::current_path(), sub);
+        }
+    }
+}
 
+// A folder that only the working directory of the moment holds is not found from the start
+// folder: the start is refused and the working directory stays.
+TEST_F(RelativeFolderTest, OnlyTheStartFolderIsLookedIn) {
+    const fs::path sub = fs::canonical(scratch_ / "sub");
+    fs::create_directory(sub / "only-here");
+    form().EditDownloadpfad.setText(sub.string());
     click(form().BitBtnStartDownload);
-    EXPECT_EQ(memo(), first.string() + "\n" + closingLine);
-    click(form().BitBtnStartDownload);
-    EXPECT_EQ(memo(), (first / "a").string() + "\n" + closingLine);
+    ASSERT_EQ(fs::current_path(), sub);
 
+    form().EditDownloadpfad.setText("only-here/");
     DialogAnswerer answerer(acceptDefault);
     click(form().BitBtnStartDownload);
     pump();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_TRUE(answerer.seen()[0].text.starts_with("Invalid filename."))
         << answerer.seen()[0].text;
-    EXPECT_EQ(fs::current_path(), first / "a");
-    EXPECT_EQ(memo(), (first / "a").string() + "\n" + closingLine);
+    EXPECT_EQ(fs::current_path(), sub);
 }
 
 } // namespace

@@ -7,15 +7,6 @@
 namespace windowtest {
 namespace {
 
-const char* const connectionsChanged =
-    "Parameter -n geändert. Achte auf korrekte Anzahl Verbindungen! (1>= und <=13)";
-const char* const connectionsTooLong = "Fehler: Eingabe Verbindungen fehlerhaft! (>=1 und <=13)";
-const char* const bandwidthChanged =
-    "Parameter -s geändert. Achte auf korrekte Bandbreite!(1024>= und <=10485760)";
-const char* const bandwidthTooLong =
-    "Fehler: Eingabe der Bandbreite fehlerhaft! (>=1024 und <=10485760)";
-const char* const addressChanged = "Download-url geändert. Achte auf gültige url!";
-
 class ComposeTest : public MainWindowTest {
   protected:
     // Select all, delete, type: every step is a change the user makes.
@@ -141,7 +132,7 @@ TEST_F(ComposeTest, CommandFieldEditsStayUntilTheNextComposition) {
     DialogAnswerer answerer(acceptDefault);
     typeAtEnd(form().EditVerbindungen, "0");
     retype(form().EditBefehl, "echo hallo");
-    EXPECT_EQ(status(), "Befehl geändert. Achte auf gültigen Befehl!");
+    EXPECT_EQ(status(), commandChanged);
     typeAtEnd(form().EditVerbindungen, "0"); // "700" is refused: the edit stays
     EXPECT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(command(), "echo hallo");

@@ -86,6 +86,25 @@ TEST_F(DialogTest, KindsHaveTheirTitlesIconsButtonsAndResults) {
     }
 }
 
+// The handler dialogs show each line of their text whole, however wide that makes them; the
+// error report breaks a failure's message, whose length nobody knows, to fit.
+TEST_F(DialogTest, HandlerDialogsKeepLinesWholeTheErrorReportWraps) {
+    const std::string sentence =
+        "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.";
+    for (const DialogCase& c : dialogCases()) {
+        SCOPED_TRACE(c.name);
+        const bool report = c.type == GTK_MESSAGE_ERROR;
+        DialogAnswerer answerer(acceptDefault);
+        c.open(report ? sentence + " " + sentence + " " + sentence : sentence + "\r" + sentence);
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        if (report) {
+            EXPECT_GT(answerer.seen()[0].shownLines, 1);
+        } else {
+            EXPECT_EQ(answerer.seen()[0].shownLines, 2);
+        }
+    }
+}
+
 TEST_F(DialogTest, ConfirmationNoButtonGivesNo) {
     DialogAnswerer answerer([](const DialogSeen&) { return Choice{Answer::Button, "No"}; });
     EXPECT_EQ(widgets::askConfirmation("?"), widgets::ResultNo);
@@ -213,7 +232,7 @@ TEST_F(MainWindowTest, ClosingTheWindowSetsTheEndRequestAndLeavesItShown) {
     EXPECT_TRUE(application_->terminated());
     EXPECT_TRUE(gtk_widget_get_visible(form().window()));
     application_->run(); // finds the end request at once and returns
-    EXPECT_EQ(status().rfind("Programm tidyFetchDesk gestartet.", 0), 0u);
+    EXPECT_EQ(status(), welcomeStatus);
 }
 
 } // namespace

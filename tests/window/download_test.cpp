@@ -117,7 +117,7 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
     EXPECT_EQ(fs::file_size(fetched), served.size());
     EXPECT_TRUE(contentsOf(fetched) == served) << "the downloaded bytes differ";
     EXPECT_FALSE(fs::exists(scratch_ / "down/file.bin.st")); // axel's state file: not finished
-    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+    EXPECT_EQ(status(), startedStatus);
     const std::string shown = memo();
     EXPECT_GT(shown.size(), closingLine.size()) << "axel's progress output is missing";
     EXPECT_TRUE(shown.ends_with("\n" + closingLine)) << shown;
@@ -129,6 +129,19 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
         rangeRequests += line.starts_with("GET /file.bin bytes=") ? 1 : 0;
     }
     EXPECT_GE(rangeRequests, 7);
+}
+
+// A download that fails says why, and that axel ended with an error.
+TEST_F(DownloadTest, MissingFileShowsAxelsErrorAndItsExitStatus) {
+    fs::create_directory(scratch_ / "served");
+    RangeServer server(scratch_ / "served", scratch_ / "requests.log");
+    form().EditDownloadUrl.setText(server.url("missing.bin"));
+    form().EditDownloadpfad.setText(scratch_.path());
+    click(form().BitBtnStartDownload);
+    const std::string shown = memo();
+    EXPECT_NE(shown.find("ERROR 404: Not Found.\n"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\n" + exitStatusLine(1) + closingLine)) << shown;
+    EXPECT_FALSE(fs::exists(scratch_ / "missing.bin"));
 }
 
 } // namespace

@@ -63,14 +63,25 @@ TEST_P(EndDecliningTest, ProgramGoesOnWhenIdle) {
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].title, "Confirmation");
     EXPECT_EQ(answerer.seen()[0].type, GTK_MESSAGE_QUESTION);
-    EXPECT_EQ(answerer.seen()[0].statusLine, "Ende / Abbruch angefordert.");
+    EXPECT_EQ(answerer.seen()[0].statusLine, endRequested);
     EXPECT_EQ(answerer.seen()[0].text,
               "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\n"
               "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\n"
               "Programm abbrechen?");
-    EXPECT_EQ(status(), "Programm fortgesetzt.");
+    EXPECT_EQ(status(), programGoesOn);
     EXPECT_TRUE(windowShown());
     EXPECT_FALSE(application_->terminated());
+}
+
+// Each sentence on a line of its own, none of them broken in two.
+TEST_F(EndTest, ConfirmationShowsThreeLines) {
+    DialogAnswerer answerer([](const DialogSeen&) {
+        return DialogAnswerer::Choice{Answer::Button, "No"};
+    });
+    click(form().ButtonAbbruch);
+    pump();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].shownLines, 3);
 }
 
 TEST(EndConfirmationText, IsThreeSentencesSeparatedByCarriageReturns) {
@@ -91,7 +102,7 @@ TEST_P(EndDecliningTest, RunGoesOnWhenDeclinedDuringIt) {
     ASSERT_TRUE(endAbort.done());
     EXPECT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(memo(), "one\ntwo\n" + closingLine);
-    EXPECT_EQ(status(), "Programm fortgesetzt.");
+    EXPECT_EQ(status(), programGoesOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EndDecliningTest,
@@ -125,6 +136,23 @@ TEST_P(EndConfirmingTest, EndsAtOnceDuringARunAndLeavesTheCommandRunning) {
     LeftBehind command(folder_ + "/pid");
     EXPECT_GT(command.pid(), 0);
     EXPECT_TRUE(command.alive());
+}
+
+// With the program gone nobody reads the command's output: its next write ends it (SIGPIPE).
+TEST_P(EndConfirmingTest, CommandLeftRunningEndsAtItsNextOutput) {
+    EXPECT_EXIT(
+        {
+            DialogAnswerer answerer([](const DialogSeen&) { return GetParam().choice; });
+            form().EditBefehl.setText(std::string(waitingCommand) + "; : > survived");
+            OnceWhen endAbort([this] { return memo() == "one\n"; },
+                              [this] { click(form().ButtonAbbruch); });
+            click(form().BitBtnStartDownload);
+        },
+        ::testing::ExitedWithCode(0), "");
+    letCommandGoOn();
+    EXPECT_FALSE(waitUntil([this] { return std::ifstream(folder_ + "/survived").good(); },
+                           std::chrono::seconds(2)))
+        << "the command went on after writing into a pipe without reader";
 }
 
 // After a close request the run goes on, and the end/abort button still ends the program.

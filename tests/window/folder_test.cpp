@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const folderChanged = "Downloadpfad geändert. Achte auf gültigen Downloadpfad!";
-const char* const chosenWithDialog =
-    "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!";
-
 // Drives one opening of the folder chooser: notes where it starts, selects a folder (or none)
 // once the chooser shows it, then presses Open or Cancel.
 class ChooserDriver {
@@ -108,7 +104,7 @@ TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
     form().EditDownloadpfad.setText("/elsewhere/");
     gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
     EXPECT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
-    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+    EXPECT_EQ(status(), homeFolderSet);
     // Already there: the field does not change, the button still reports.
     int changes = 0;
     g_signal_connect_swapped(form().EditDownloadpfad.widget(), "changed",
@@ -116,7 +112,7 @@ TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
     form().StatusBar.setPanelText("");
     gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(status(), "Downloadpfad /home/user/Downloads/ eingestellt.");
+    EXPECT_EQ(status(), homeFolderSet);
 }
 
 TEST_F(FolderTest, TypedPathStaysAsTyped) {
@@ -156,6 +152,35 @@ TEST_F(FolderTest, CancelChangesNothingButTheNextOpeningStartsAtItsSelection) {
     clickChooserButton();
     EXPECT_EQ(driver.startFolder, scratch_.string());
     EXPECT_EQ(driver.startSelection, (scratch_ / "other").string());
+}
+
+// A folder whose name is not valid UTF-8 cannot go into the field as it is. The field shows it
+// as the desktop does, with U+FFFD for the bytes it cannot read: a start then finds no such
+// folder and says so, rather than entering "caf", which dropping the byte would name.
+TEST_F(FolderTest, ChosenNameThatIsNotUtf8NeverNamesAnotherFolder) {
+    const std::string latin1 = "caf\xE9";
+    fs::create_directory(scratch_ / latin1);
+    fs::create_directory(scratch_ / "caf");
+    {
+        ChooserDriver driver((scratch_ / latin1).string(), true);
+        clickChooserButton();
+        ASSERT_TRUE(driver.opened);
+    }
+    const std::string shown = (scratch_ / "caf\xEF\xBF\xBD").string() + "/";
+    EXPECT_EQ(form().EditDownloadpfad.text(), shown);
+    EXPECT_EQ(status(), chosenWithDialog);
+
+    const fs::path before = fs::current_path();
+    form().EditDownloadUrl.setText("http://127.0.0.1/file");
+    form().EditBefehl.setText("pwd -P");
+    DialogAnswerer answerer(acceptDefault);
+    click(form().BitBtnStartDownload);
+    pump();
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_TRUE(answerer.seen()[0].text.starts_with("Invalid filename."))
+        << answerer.seen()[0].text;
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(memo().find(closingLine), std::string::npos) << memo();
 }
 
 } // namespace

@@ -45,5 +45,53 @@ TEST_F(RunBackgroundTest, TalkativeHolderIsCutOffAfterFiveSeconds) {
     EXPECT_TRUE(shown.ends_with("tick\n" + closingLine)) << shown;
 }
 
+// A background process that floods the pipe after the command has ended: the final reading
+// stops after what the pipe held and one chunk, with the command's own output complete.
+TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
+    const auto took = timedRun("( setsid sh -c 'echo $$ > pid; exec yes flood' & ); sleep 0.2; "
+                               "echo parent-done");
+    EXPECT_LT(took, 3s);
+    const std::string shown = memo();
+    const std::size_t own = shown.find("parent-done\n");
+    ASSERT_NE(own, std::string::npos) << shown.substr(0, 200);
+    const std::size_t afterTheEnd = shown.size() - own - closingLine.size();
+    EXPECT_LE(afterTheEnd, 65536u + 2048u + 64u);
+    // Cut after a chunk, perhaps within a line: the closing line still has a line of its own.
+    EXPECT_TRUE(shown.ends_with("\n" + closingLine));
+}
+
+struct GroupCase {
+    const char* name;
+    std::string command;
+    std::string shown;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunProcessGroupTest : public MainWindowTest, public ::testing::WithParamInterface<GroupCase> {
+  protected:
+    ScratchFolder scratch_;
+};
+
+// The command has a process group of its own: what it sends to its group stays there and does
+// not reach this program (nor what started it).
+TEST_P(RunProcessGroupTest, SignalToItsOwnGroupEndsOnlyTheCommand) {
+    form().EditDownloadpfad.setText(scratch_.path());
+    form().EditBefehl.setText(GetParam().command);
+    click(form().BitBtnStartDownload);
+    EXPECT_EQ(memo(), GetParam().shown + closingLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunProcessGroupTest,
+    ::testing::Values(GroupCase{"Terminate", "kill 0; echo after", signalLine(15, "SIGTERM")},
+                      GroupCase{"Interrupt", "kill -INT 0; echo after", signalLine(2, "SIGINT")},
+                      GroupCase{"OnItsWayOut",
+                                "trap 'kill 0' EXIT; sleep 5 & echo x; sleep 0.3; echo end",
+                                "x\nend\n" + signalLine(15, "SIGTERM")}),
+    nameOfTableCase<GroupCase>);
+
 } // namespace
 } // namespace windowtest

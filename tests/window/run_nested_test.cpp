@@ -36,7 +36,26 @@ TEST_F(RunNestedTest, SecondStartRunsToItsEndBeforeTheFirstGoesOn) {
     ASSERT_TRUE(secondStart.done());
     EXPECT_EQ(innerShown, "inner\n" + closingLine);
     EXPECT_EQ(memo(), "inner\n" + closingLine + "outer2\nouter3\n" + closingLine);
-    EXPECT_EQ(status(), "Befehl gestartet   ><>");
+    EXPECT_EQ(status(), startedStatus);
+}
+
+// Each run tells how its own command ended, before its own closing line.
+TEST_F(RunNestedTest, EachRunTellsHowItsOwnCommandEnded) {
+    form().EditBefehl.setText("printf 'outer1\\n'; until [ -e go ]; do sleep 0.01; done; "
+                              "printf 'outer2\\n'; exit 4");
+    std::string innerShown;
+    OnceWhen secondStart([this] { return memo() == "outer1\n"; },
+                         [&] {
+                             form().EditBefehl.setText("echo inner; kill -TERM $$");
+                             click(form().BitBtnStartDownload);
+                             innerShown = memo();
+                             touch("go");
+                         });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(secondStart.done());
+    const std::string innerEnd = "inner\n" + signalLine(15, "SIGTERM") + closingLine;
+    EXPECT_EQ(innerShown, innerEnd);
+    EXPECT_EQ(memo(), innerEnd + "outer2\n" + exitStatusLine(4) + closingLine);
 }
 
 TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {
@@ -52,9 +71,9 @@ TEST_F(RunNestedTest, RefusedSecondStartLeavesTheRunningCommandAlone) {
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(secondStart.done());
     ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].text, "Fehler: Eingaben unvollständig!");
+    EXPECT_EQ(answerer.seen()[0].text, incompleteMessage);
     EXPECT_EQ(memo(), "one\ntwo\n" + closingLine);
-    EXPECT_EQ(status(), "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!");
+    EXPECT_EQ(status(), incompleteStatus);
 }
 
 } // namespace

@@ -1,21 +1,27 @@
-// What a run shows in the text area: the command's standard output, then the closing line.
+// What a run shows in the text area: what the command wrote to standard output and standard
+// error, how it ended unless with 0, then the closing line.
 
 #include "window_fixture.h"
 
 #include <array>
-#include <fstream>
-#include <gdk/gdkkeysyms.h>
 
 namespace windowtest {
 namespace {
 
-const char* const startedStatus = "Befehl gestartet   ><>";
 const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
 
 std::string numbersUpTo(int last) {
     std::string out;
     for (int i = 1; i <= last; ++i) {
         out += std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
     }
     return out;
 }
@@ -57,7 +63,7 @@ class RunOutputTest : public MainWindowTest, public ::testing::WithParamInterfac
     ScratchFolder scratch_;
 };
 
-TEST_P(RunOutputTest, ShowsStandardOutputThenTheClosingLine) {
+TEST_P(RunOutputTest, ShowsTheOutputThenHowItEndedThenTheClosingLine) {
     start(GetParam().command);
     EXPECT_EQ(memo(), GetParam().shown);
     EXPECT_EQ(status(), startedStatus);
@@ -73,8 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"Nothing", "true", closingLine},
         OutputCase{"NoFinalLineBreak", "printf abc", "abc\n" + closingLine},
         OutputCase{"FinalLineBreak", "printf 'abc\\n'", "abc\n" + closingLine},
-        OutputCase{"StandardErrorOnly", "echo lost >&2; no_such_command_tfd", closingLine},
-        OutputCase{"ExitStatusOne", "echo out; exit 1", "out\n" + closingLine},
+        OutputCase{"StandardError", "echo shown >&2", "shown\n" + closingLine},
+        OutputCase{"BothStreamsInTheOrderWritten", "echo a; echo b >&2; echo c",
+                   "a\nb\nc\n" + closingLine},
+        // Far more than the pipe holds on standard error before anything on standard output.
+        OutputCase{"MuchOnStandardErrorFirst", "yes e | head -c 100000 >&2; echo out",
+                   repeated("e\n", 50000) + "out\n" + closingLine},
+        OutputCase{"UnknownCommand", "no_such_command_tfd",
+                   "/bin/bash: line 1: no_such_command_tfd: command not found\n" +
+                       exitStatusLine(127) + closingLine},
+        OutputCase{"ExitStatusOne", "echo out; exit 1", "out\n" + exitStatusLine(1) + closingLine},
+        OutputCase{"ExitStatusAfterAnUnfinishedLine", "printf abc; exit 255",
+                   "abc\n" + exitStatusLine(255) + closingLine},
+        OutputCase{"EndedBySignal", "echo before; kill -TERM $$; echo after",
+                   "before\n" + signalLine(15, "SIGTERM") + closingLine},
+        OutputCase{"EndedBySignalNine", "kill -KILL $$", signalLine(9, "SIGKILL") + closingLine},
         OutputCase{"ShellSyntax", "for w in b a; do echo $w; done | sort", "a\nb\n" + closingLine},
         // Far more than one chunk, written at once and read while the command waits.
         OutputCase{"MoreThanThePipeHolds", "seq 1 20000; sleep 0.3",
@@ -98,57 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"CharacterUnfinishedAtTheEnd", "printf 'x\\xe2\\x82'",
                    "x" + replacement + "\n" + closingLine}),
     nameOfTableCase<OutputCase>);
-
-struct Key {
-    guint keyval;
-    GdkModifierType modifiers;
-};
-
-struct CaretCase {
-    const char* name;
-    std::vector<Key> keys; // pressed in the text area after the first output
-    std::string shown;
-};
-
-void PrintTo(const CaretCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RunCaretTest : public MainWindowTest, public ::testing::WithParamInterface<CaretCase> {
-  protected:
-    ScratchFolder scratch_;
-};
-
-// The user moves the caret while the command waits; what comes next is inserted there, replacing
-// a selection, and the chunks after it follow it.
-TEST_P(RunCaretTest, OutputGoesWhereTheUserPutTheCaret) {
-    form().EditDownloadpfad.setText(scratch_.path());
-    form().EditBefehl.setText("printf 'first\\n'; until [ -e go ]; do sleep 0.01; done; "
-                              "printf NEW; sleep 0.1; printf 'MORE\\n'");
-    OnceWhen moveCaret([this] { return memo() == "first\n"; },
-                       [this] {
-                           for (const Key& key : GetParam().keys) {
-                               pressKey(GTK_WIDGET(form().MemoAnleitung.view()), key.keyval,
-                                        key.modifiers);
-                           }
-                           std::ofstream(scratch_ / "go").put('\n');
-                       });
-    click(form().BitBtnStartDownload);
-    EXPECT_TRUE(moveCaret.done());
-    EXPECT_EQ(memo(), GetParam().shown);
-}
-
-const auto noModifier = GdkModifierType(0);
-
-INSTANTIATE_TEST_SUITE_P(
-    , RunCaretTest,
-    ::testing::Values(
-        CaretCase{"NotMoved", {}, "first\nNEWMORE\n" + closingLine},
-        CaretCase{"MovedUp", {{GDK_Up, noModifier}}, "NEWMORE\nfirst\n" + closingLine},
-        CaretCase{"Selection",
-                  {{GDK_Up, noModifier}, {GDK_Right, GDK_SHIFT_MASK}, {GDK_Right, GDK_SHIFT_MASK}},
-                  "NEWMORE\nrst\n" + closingLine}),
-    nameOfTableCase<CaretCase>);
 
 } // namespace
 } // namespace windowtest

@@ -52,6 +52,30 @@ TEST_F(MainWindowTest, WindowHasCaptionSizeAndIcon) {
     EXPECT_TRUE(gtk_window_get_resizable(window));
 }
 
+// The window's icon is the application's default icon itself: one image, decoded once.
+TEST_F(MainWindowTest, WindowIconIsTheDefaultIcon) {
+    GList* defaults = gtk_window_get_default_icon_list();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(gtk_window_get_icon(GTK_WINDOW(form().window())), defaults->data);
+    g_list_free(defaults);
+}
+
+// An ordinary resizable window: nothing of ours keeps the user from making it smaller than its
+// controls, which are then cut off at its edges.
+TEST_F(MainWindowTest, WindowHasNoMinimumSize) {
+    auto size = [this] {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(form().window(), &allocation);
+        return std::pair{allocation.width, allocation.height};
+    };
+    for (const std::pair<int, int>& wanted : {std::pair{400, 300}, {120, 60}, {1000, 600}}) {
+        gtk_window_resize(GTK_WINDOW(form().window()), wanted.first, wanted.second);
+        EXPECT_TRUE(waitUntil([&] { return size() == wanted; }, std::chrono::seconds(3)))
+            << wanted.first << " x " << wanted.second << " became " << size().first << " x "
+            << size().second;
+    }
+}
+
 TEST_F(MainWindowTest, WindowOpensCentredOnTheScreen) {
     gint x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(form().window()), &x, &y);
@@ -113,8 +137,7 @@ TEST_F(MainWindowTest, ControlsShowTheirTextsAndStates) {
     EXPECT_FALSE(form().CheckBoxBandbreite.checked());
     EXPECT_EQ(ParameterVerbindungen, "-n 7");
     EXPECT_EQ(ParameterBandbreite, "");
-    EXPECT_EQ(status(), "Programm tidyFetchDesk gestartet. Die Voreinstellungen sind optimal! "
-                        "Bearbeite die Download-url.");
+    EXPECT_EQ(status(), welcomeStatus);
 }
 
 TEST_F(MainWindowTest, InstructionTextHasItsNineteenLines) {

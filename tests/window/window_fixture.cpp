@@ -53,6 +53,20 @@ GtkWidget* openDialog() {
     return found;
 }
 
+// The message's label: the first one shown in the dialog's message area.
+int shownLinesOf(GtkWidget* dialog) {
+    int lines = 0;
+    GList* parts = gtk_container_get_children(
+        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+    for (GList* part = parts; part && lines == 0; part = part->next) {
+        if (GTK_IS_LABEL(part->data) && gtk_widget_get_visible(GTK_WIDGET(part->data))) {
+            lines = pango_layout_get_line_count(gtk_label_get_layout(GTK_LABEL(part->data)));
+        }
+    }
+    g_list_free(parts);
+    return lines;
+}
+
 void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType modifiers) {
     GdkEvent* event = gdk_event_new(type);
     event->key.state = modifiers;
@@ -80,9 +94,7 @@ std::vector<std::string>& loggedWarnings() {
 }
 
 void pump() {
-    while (gtk_events_pending()) {
-        gtk_main_iteration_do(FALSE);
-    }
+    widgets::Application::processMessages();
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -196,6 +208,7 @@ gboolean DialogAnswerer::poll(gpointer data) {
         g_object_get(dialog, "text", &text, "message-type", &seen.type, nullptr);
         seen.text = text ? text : "";
         g_free(text);
+        seen.shownLines = shownLinesOf(dialog);
     }
     GList* buttons =
         gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
@@ -314,6 +327,38 @@ void MainWindowTest::TearDown() {
     application_.reset();
     FormtidyFetchDesk = nullptr;
     ToolkitTest::TearDown();
+}
+
+namespace {
+
+std::string textBetween(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
+} // namespace
+
+GtkAdjustment* MainWindowTest::memoScroll() {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widgetOf(form().MemoAnleitung)));
+}
+
+std::string MainWindowTest::memoSelection() {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
+    GtkTextIter start, end;
+    return gtk_text_buffer_get_selection_bounds(buffer, &start, &end)
+               ? textBetween(buffer, start, end)
+               : "";
+}
+
+std::string MainWindowTest::memoTopLine() {
+    GtkTextIter start;
+    gtk_text_view_get_line_at_y(memoView(), &start,
+                                static_cast<gint>(gtk_adjustment_get_value(memoScroll())), nullptr);
+    GtkTextIter end = start;
+    gtk_text_iter_forward_to_line_end(&end);
+    return textBetween(gtk_text_view_get_buffer(memoView()), start, end);
 }
 
 } // namespace windowtest

@@ -4,6 +4,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "widgets/application.h"
+#include "window_texts.h"
 
 #include <chrono>
 #include <functional>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace windowtest {
-
-// The line that ends the text area after every run, with its line break.
-inline const std::string closingLine = "Danke für Ihre Benutzung   ><>\n";
 
 // Every GLib/GTK warning or critical logged while a test runs; the fixture fails on any.
 std::vector<std::string>& loggedWarnings();
@@ -82,6 +80,7 @@ class ScratchFolder {
 struct DialogSeen {
     std::string title;
     std::string text;
+    int shownLines = 0; // the lines the text takes on the screen, wrapped ones counted
     GtkMessageType type = GTK_MESSAGE_OTHER;
     std::vector<std::string> buttons; // captions, left to right
     std::string focusedButton;        // the caption of the button holding the focus
@@ -149,6 +148,12 @@ class MainWindowTest : public ToolkitTest {
     // A click on a button as the user makes it; returns when the handler has returned.
     void click(widgets::Control& button) { gtk_button_clicked(GTK_BUTTON(button.widget())); }
     std::string memo() { return form().MemoAnleitung.text(); }
+    // What the user sees of the text area: its scroll position, the selected text (empty without
+    // a selection) and the text of the line at the top of the view.
+    GtkTextView* memoView() { return form().MemoAnleitung.view(); }
+    GtkAdjustment* memoScroll();
+    std::string memoSelection();
+    std::string memoTopLine();
 
     std::unique_ptr<widgets::Application> application_;
 };

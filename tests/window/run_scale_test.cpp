@@ -1,0 +1,153 @@
+// Output the text area cannot show as it comes: lines too long to lay out at every chunk, and
+// more than the area keeps.
+
+#include "window_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace windowtest {
+namespace {
+
+std::string without(std::string text, char removed) {
+    text.erase(std::remove(text.begin(), text.end(), removed), text.end());
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string numbers(int first, int last) {
+    std::string out;
+    for (int i = first; i <= last; ++i) {
+        out += std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+class RunScaleTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        form().EditDownloadpfad.setText(scratch_.path());
+    }
+    void run(const std::string& command) {
+        form().EditBefehl.setText(command);
+        click(form().BitBtnStartDownload);
+    }
+    // Puts the view and a selection on one line, as the user would by scrolling and dragging.
+    void readLine(int line) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_line(buffer, &start, line);
+        end = start;
+        gtk_text_iter_forward_to_line_end(&end);
+        gtk_text_buffer_select_range(buffer, &start, &end);
+        gint y = 0, height = 0;
+        gtk_text_view_get_line_yrange(memoView(), &start, &y, &height);
+        gtk_adjustment_set_value(memoScroll(), y);
+    }
+
+    ScratchFolder scratch_;
+};
+
+TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
+    run("head -c 100000 /dev/zero | tr '\\0' x; echo; echo next");
+    const std::string shown = memo();
+    EXPECT_EQ(without(shown, '\n'), std::string(100000, 'x') + "next" + without(closingLine, '\n'));
+    const std::vector<std::string> lines = linesOf(shown);
+    EXPECT_EQ(lines.size(), 100000 / widgets::Memo::maxLineBytes + 1 + 2);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), widgets::Memo::maxLineBytes);
+    }
+    EXPECT_EQ(lines.end()[-2], "next");
+}
+
+struct BoundCase {
+    const char* name;
+    std::string pythonCharacter; // escaped bytes of one character, for Python
+    std::string character;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunLineBoundTest : public RunScaleTest, public ::testing::WithParamInterface<BoundCase> {};
+
+// A character that would end past the bound starts the next line; nothing of it is lost.
+TEST_P(RunLineBoundTest, CharacterAtTheBoundIsNotSplit) {
+    const std::size_t before = widgets::Memo::maxLineBytes - 1;
+    run("/usr/bin/python3 -c 'import os; os.write(1, b\"a\" * " + std::to_string(before) +
+        " + b\"" + GetParam().pythonCharacter + "b\\n\")'");
+    EXPECT_EQ(memo(), std::string(before, 'a') + "\n" + GetParam().character + "b\n" + closingLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunLineBoundTest,
+                         ::testing::Values(BoundCase{"TwoBytes", "\\xC3\\xBC", "ü"},
+                                           BoundCase{"ThreeBytes", "\\xE2\\x82\\xAC", "€"},
+                                           BoundCase{"FourBytes", "\\xF0\\x9F\\x98\\x80",
+                                                     "\U0001F600"}),
+                         nameOfTableCase<BoundCase>);
+
+TEST_F(RunScaleTest, ScrollbackKeepsTheNewestWholeLinesUpToItsLineBound) {
+    form().MemoAnleitung.limitScrollback({.lines = 640, .bytes = 1 << 20});
+    run("seq 1 5000");
+    const std::string shown = memo();
+    ASSERT_TRUE(shown.ends_with("\n5000\n" + closingLine)) << shown.substr(0, 100);
+    const int first = std::stoi(shown);
+    EXPECT_EQ(shown, numbers(first, 5000) + closingLine);
+    EXPECT_LE(linesOf(shown).size(), 640u);
+    EXPECT_GE(linesOf(shown).size(), 640u - 640 / 64 - 2);
+}
+
+TEST_F(RunScaleTest, ScrollbackKeepsTheNewestWholeLinesUpToItsByteBound) {
+    form().MemoAnleitung.limitScrollback({.lines = 1'000'000, .bytes = 6400});
+    run("seq 1 5000");
+    const std::string shown = memo();
+    const int first = std::stoi(shown);
+    EXPECT_EQ(shown, numbers(first, 5000) + closingLine);
+    EXPECT_LE(shown.size(), 6400u);
+    EXPECT_GE(shown.size(), 6400u - 6400 / 64 - 10);
+}
+
+// Old lines go while the user reads further down: the view and the selection stay on that line.
+TEST_F(RunScaleTest, ScrollbackKeepsTheViewAndTheSelection) {
+    form().MemoAnleitung.limitScrollback({.lines = 1000, .bytes = 1 << 20});
+    form().EditBefehl.setText("seq 1 300; until [ -e go ]; do sleep 0.01; done; seq 301 1100");
+    OnceWhen read([this] { return memo().ends_with("\n300\n"); },
+                  [this] {
+                      pump(); // the lines that scrolled past get laid out while it waits
+                      readLine(199);
+                      std::ofstream(scratch_ / "go").put('\n');
+                  });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(read.done());
+    ASSERT_NE(memo().rfind("1\n", 0), 0u) << "no lines went";
+    pump();
+    EXPECT_EQ(memoTopLine(), "200");
+    EXPECT_EQ(memoSelection(), "200");
+}
+
+// Lines that scrolled past during the run are laid out later; then the scroll range must be the
+// height of the whole text, and the view at its end.
+TEST_F(RunScaleTest, ScrollRangeIsExactOnceTheRunIsOver) {
+    run("seq 1 20000");
+    pump();
+    GtkTextIter last;
+    gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(memoView()), &last);
+    gint y = 0, height = 0;
+    gtk_text_view_get_line_yrange(memoView(), &last, &y, &height);
+    EXPECT_EQ(gtk_adjustment_get_upper(memoScroll()), y + height);
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()),
+              gtk_adjustment_get_upper(memoScroll()));
+}
+
+} // namespace
+} // namespace windowtest

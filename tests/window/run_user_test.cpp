@@ -1,0 +1,140 @@
+// What the user does in the text area while a command runs: output always goes to the end, in
+// order, and the user's caret, selection and view stay the user's.
+
+#include "window_fixture.h"
+
+#include <fstream>
+#include <gdk/gdkkeysyms.h>
+
+namespace windowtest {
+namespace {
+
+std::string numbered(const char* prefix, int first, int last) {
+    std::string out;
+    for (int i = first; i <= last; ++i) {
+        out += prefix + std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+// A command that shows its first lines and then waits for the file "go" before it goes on.
+std::string afterGo(const std::string& first, const std::string& then) {
+    return first + "; until [ -e go ]; do sleep 0.01; done; " + then;
+}
+
+class RunUserTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        form().EditDownloadpfad.setText(scratch_.path());
+    }
+    void go() { std::ofstream(scratch_ / "go").put('\n'); }
+    bool viewShowsTheEnd() {
+        return gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()) +
+                   1 >=
+               gtk_adjustment_get_upper(memoScroll());
+    }
+    // A press and release of the left mouse button at a point of the text.
+    void clickAt(int x, int y) {
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(
+                g_object_ref(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT)));
+            event->button.send_event = TRUE;
+            event->button.time = GDK_CURRENT_TIME;
+            event->button.x = x;
+            event->button.y = y;
+            event->button.button = 1;
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+    }
+
+    ScratchFolder scratch_;
+};
+
+struct Key {
+    guint keyval;
+    GdkModifierType modifiers = GdkModifierType(0);
+};
+
+struct UserCase {
+    const char* name;
+    std::vector<Key> keys; // pressed in the text area once the first line is shown
+    bool click;            // and a click on the start of the first line
+    std::string selected;  // what is selected after the run
+};
+
+void PrintTo(const UserCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunUserActionTest : public RunUserTest, public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(RunUserActionTest, OutputGoesToTheEndAndTheSelectionStays) {
+    const std::string lines = numbered("line ", 1, 40);
+    form().EditBefehl.setText(
+        afterGo("printf 'first\\n'", "for i in $(seq 1 40); do echo line $i; sleep 0.005; done"));
+    std::string selectedWhileRunning;
+    OnceWhen act([this] { return memo() == "first\n"; },
+                 [this] {
+                     if (GetParam().click) {
+                         clickAt(0, 2);
+                     }
+                     for (const Key& key : GetParam().keys) {
+                         pressKey(GTK_WIDGET(memoView()), key.keyval, key.modifiers);
+                     }
+                     go();
+                 });
+    OnceWhen midway([this] { return memo().find("line 20\n") != std::string::npos; },
+                    [&] { selectedWhileRunning = memoSelection(); });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(act.done());
+    EXPECT_EQ(memo(), "first\n" + lines + closingLine);
+    EXPECT_EQ(selectedWhileRunning, GetParam().selected);
+    EXPECT_EQ(memoSelection(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunUserActionTest,
+    ::testing::Values(UserCase{"Nothing", {}, false, ""}, UserCase{"Click", {}, true, ""},
+                      UserCase{"ArrowKeys", {{GDK_Up}, {GDK_Right}, {GDK_Right}}, false, ""},
+                      UserCase{"SelectAll", {{GDK_a, GDK_CONTROL_MASK}}, false, "first\n"},
+                      UserCase{"ClickAndShiftSelection",
+                               {{GDK_Right, GDK_SHIFT_MASK}, {GDK_Right, GDK_SHIFT_MASK}},
+                               true,
+                               "fi"}),
+    nameOfTableCase<UserCase>);
+
+// The user scrolls up to read while output keeps coming: the view stays there; back at the end,
+// it follows the end again.
+TEST_F(RunUserTest, ViewFollowsTheEndOnlyWhileItShowsTheEnd) {
+    form().EditBefehl.setText(
+        afterGo("seq 1 300", "seq 301 600; until [ -e go2 ]; do sleep 0.01; done; seq 601 900"));
+    double scrolledTo = -1;
+    OnceWhen scrollUp([this] { return memo().ends_with("\n300\n"); },
+                      [&] {
+                          gtk_adjustment_set_value(memoScroll(), 100);
+                          scrolledTo = gtk_adjustment_get_value(memoScroll());
+                          go();
+                      });
+    double keptAt = -1;
+    OnceWhen backToTheEnd([this] { return memo().ends_with("\n600\n"); },
+                          [&] {
+                              keptAt = gtk_adjustment_get_value(memoScroll());
+                              gtk_adjustment_set_value(
+                                  memoScroll(), gtk_adjustment_get_upper(memoScroll()) -
+                                                    gtk_adjustment_get_page_size(memoScroll()));
+                              std::ofstream(scratch_ / "go2").put('\n');
+                          });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(backToTheEnd.done());
+    EXPECT_EQ(scrolledTo, 100);
+    EXPECT_EQ(keptAt, 100) << "the view moved while the user read";
+    EXPECT_EQ(memo(), numbered("", 1, 900) + closingLine);
+    pump();
+    EXPECT_TRUE(viewShowsTheEnd()) << "the view stopped following the end";
+}
+
+} // namespace
+} // namespace windowtest
