@@ -47,6 +47,6 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         MemoAnleitung.appendLine(ending);
     }
     MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
-    // The desktop says how the command ended only when it did not end well.
+    // The desktop is told what the text area tells: the ending line, when the run added one.
     announce(ending.empty() ? "Befehl beendet." : ending);
 }
