@@ -8,7 +8,10 @@
 namespace bench {
 
 // CPU seconds that xterm's own process spends from the start of the command it runs (`xterm -e
-// command...`) to its own end; the command's CPU time is not counted.
-double xtermCpuSeconds(const std::vector<std::string>& command, double timeoutSeconds = 120);
+// command...`) to its own end; the command's CPU time is not counted. xterm's warnings go to
+// the file errorLog. Throws when xterm warns that it cannot load a font: it then draws with
+// less than its fonts, and its figure would say nothing.
+double xtermCpuSeconds(const std::vector<std::string>& command, const std::string& errorLog,
+                       double timeoutSeconds = 120);
 
 } // namespace bench
