@@ -51,8 +51,7 @@ pid_t startSilentChild(double duration, int pipeEnds[2]) {
     std::string bash = "/bin/bash", option = "-c", command = "sleep " + std::to_string(duration);
     std::array<char*, 4> args{bash.data(), option.data(), command.data(), nullptr};
     pid_t pid = -1;
-    const int error =
-        posix_spawn(&pid, bash.c_str(), &actions, nullptr, args.data(), environ);
+    const int error = posix_spawn(&pid, bash.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }

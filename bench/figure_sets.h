@@ -10,12 +10,14 @@
 namespace bench {
 
 struct Setup {
-    std::string program;  // the built tidyFetchDesk
-    std::string bare;     // the bare GTK window
-    std::string bareLoop; // the bare run loop, the floor for a silent run's CPU
-    std::string scratch;  // an empty folder for downloads
-    std::string url;      // the address of `served` on a local server of byte ranges
-    std::string served;   // the file behind the address
+    std::string program;     // the built tidyFetchDesk
+    std::string bare;        // the bare GTK window
+    std::string bareLoop;    // the bare run loop, the floor for a silent run's CPU
+    std::string probe;       // the script that reads the text area through the accessibility bus
+    std::string scratch;     // an empty folder for downloads
+    std::string url;         // the address of `served` on a local server of byte ranges
+    std::string served;      // the file behind the address
+    double yesSeconds = 600; // how long the `yes` of the memory rows runs
 };
 
 // Tells on standard error what is being measured now.
@@ -31,7 +33,7 @@ void addShapeFigures(const Setup& setup, std::vector<Figure>& figures);
 void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures);
 // Peak memory after much output, and during a `yes` that runs for minutes.
 void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures);
-// Throws with a clear reason when xterm cannot load its fonts; cheap, so it runs first.
-void checkXterm(const Setup& setup);
+// Whether the scroll bar and the accessibility bus show the text area as it is.
+void addTruthFigures(const Setup& setup, std::vector<Figure>& figures);
 
 } // namespace bench

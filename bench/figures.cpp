@@ -27,6 +27,8 @@ std::string measuredText(const Measured& measured, int decimals, const std::stri
         return "< " + number(measured.value, decimals) + unit;
     case Cut::Unknown:
         return "?";
+    case Cut::Failed:
+        return "failed";
     }
     return number(measured.value, decimals) + unit;
 }
@@ -119,6 +121,9 @@ double median(std::vector<double> values) {
 
 Measured quotient(Measured dividend, Measured divisor) {
     const double value = dividend.value / divisor.value;
+    if (dividend.cut == Cut::Failed || divisor.cut == Cut::Failed) {
+        return failed();
+    }
     if (dividend.cut == Cut::Unknown || divisor.cut == Cut::Unknown) {
         return {value, Cut::Unknown};
     }
@@ -129,6 +134,13 @@ Measured quotient(Measured dividend, Measured divisor) {
     }
     const int lean = up + down;
     return {value, lean > 0 ? Cut::Above : lean < 0 ? Cut::Below : Cut::No};
+}
+
+Figure figure(std::string measure, Measured value, std::optional<Measured> reference,
+              std::string unit, int decimals, Goal goal, Figure::Judged judged,
+              std::string failure) {
+    return {std::move(measure), value, reference, std::move(unit),
+            decimals,           goal,  judged,    std::move(failure)};
 }
 
 Measured ratioOf(const Figure& figure) {
@@ -156,6 +168,7 @@ bool goalMet(const Figure& figure) {
     case Cut::Below:
         return !wantsLarge && holds(judged.value, figure.goal);
     case Cut::Unknown:
+    case Cut::Failed:
         break;
     }
     return false;
@@ -183,13 +196,18 @@ void printTable(const std::vector<Figure>& figures, std::ostream& out) {
         printRow(rows[row], widths, out);
     }
     for (const Figure& figure : figures) {
-        if (!goalMet(figure)) {
+        if (!goalMet(figure) && figure.failure.empty()) {
             out << "Goal missed: " << figure.measure << " is " << valueText(figure);
             if (figure.reference) {
                 out << " against " << referenceText(figure) << " (ratio " << ratioText(figure)
                     << ")";
             }
             out << ", the goal is " << goalText(figure) << ".\n";
+        }
+    }
+    for (const Figure& figure : figures) {
+        if (!figure.failure.empty()) {
+            out << "Measurement failed: " << figure.measure << ": " << figure.failure << '\n';
         }
     }
 }

@@ -14,9 +14,10 @@ namespace bench {
 double median(std::vector<double> values);
 
 // A measured value, or the bound a measurement reached when it was cut off by its time or
-// memory bound: then the true value lies beyond it.
+// memory bound: then the true value lies beyond it. A measurement that could not be taken
+// (its yardstick broken) is Failed and has no value.
 struct Measured {
-    enum class Cut { No, Above, Below, Unknown };
+    enum class Cut { No, Above, Below, Unknown, Failed };
     double value = 0;
     Cut cut = Cut::No;
 };
@@ -32,7 +33,11 @@ inline Measured above(double value) {
 inline Measured below(double value) {
     return {value, Measured::Cut::Below};
 }
-// The quotient; cut as its parts are, and of unknown size when their cuts pull apart.
+inline Measured failed() {
+    return {0, Measured::Cut::Failed};
+}
+// The quotient; failed when either part failed, cut as its parts are, and of unknown size when
+// their cuts pull apart.
 Measured quotient(Measured dividend, Measured divisor);
 
 struct Goal {
@@ -64,7 +69,13 @@ struct Figure {
     int decimals = 2;
     Goal goal;
     Judged judged = Judged::Value;
+    std::string failure; // why a part of it is Failed, printed below the table
 };
+
+// A figure, its judgement on its value unless said otherwise.
+Figure figure(std::string measure, Measured value, std::optional<Measured> reference,
+              std::string unit, int decimals, Goal goal,
+              Figure::Judged judged = Figure::Judged::Value, std::string failure = {});
 
 // The quotient of value and reference; throws when the figure has no reference.
 Measured ratioOf(const Figure& figure);
@@ -72,7 +83,8 @@ bool hasGoal(const Figure& figure);
 // A figure cut off by its bound meets its goal only when the bound itself does.
 bool goalMet(const Figure& figure);
 
-// One table, measure | ours | reference | ratio | goal | met?, then a line for every goal missed.
+// One table, measure | ours | reference | ratio | goal | met?, then a line for every goal missed
+// and for every measurement that failed.
 void printTable(const std::vector<Figure>& figures, std::ostream& out);
 
 } // namespace bench

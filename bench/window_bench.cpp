@@ -66,8 +66,8 @@ void InsertWatcher::inserted(void*, void*, const char* text, int length, void* s
 
 ChangeShownWatcher::ChangeShownWatcher(widgets::Edit& field, Callback callback)
     : entry_(field.widget()), callback_(std::move(callback)),
-      changedHandler_(g_signal_connect(entry_, "changed", G_CALLBACK(&ChangeShownWatcher::changed),
-                                       this)),
+      changedHandler_(
+          g_signal_connect(entry_, "changed", G_CALLBACK(&ChangeShownWatcher::changed), this)),
       exposeHandler_(g_signal_connect_after(entry_, "expose-event",
                                             G_CALLBACK(&ChangeShownWatcher::exposed), this)) {}
 

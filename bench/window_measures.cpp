@@ -12,9 +12,6 @@ namespace bench {
 
 namespace {
 
-// A progress line as axel writes it to a pipe: what the text area usually shows.
-constexpr std::string_view dotLine =
-    "[ 12%]  .......... .......... .......... .......... ..........  [ 596.9KB/s]";
 constexpr std::size_t chunkSize = 2048;
 constexpr std::string_view closingLine = "Danke für Ihre Benutzung";
 
@@ -158,8 +155,9 @@ double silentCpuShare(MainWindowBench& window, double seconds) {
     };
     std::optional<Sample> early, late;
     const After first(0.5, [&] { early = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
-    const After second(seconds - 0.5,
-                       [&] { late = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
+    const After second(seconds - 0.5, [&] {
+        late = Sample{monotonicSeconds(), cpuSecondsOfSelf()};
+    });
     window.run("sleep " + std::to_string(seconds));
     if (!early || !late) {
         throw std::runtime_error("the silent run handled no timer events");

@@ -7,9 +7,14 @@
 #include "bench/window_process.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
+
+// A progress line as axel writes it to a pipe, 76 characters: what the text area usually shows.
+inline constexpr std::string_view dotLine =
+    "[ 12%]  .......... .......... .......... .......... ..........  [ 596.9KB/s]";
 
 // A command line whose child writes axel's progress lines for the seconds, as fast as it can.
 std::string fastOutputCommand(double seconds);

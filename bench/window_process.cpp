@@ -124,8 +124,7 @@ class ReportReader {
             return false;
         }
         pending_.append(buffer, static_cast<std::size_t>(count));
-        for (auto end = pending_.find('\n'); end != std::string::npos;
-             end = pending_.find('\n')) {
+        for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
             const std::string line = pending_.substr(0, end);
             pending_.erase(0, end + 1);
             const auto space = line.find(' ');
@@ -205,9 +204,8 @@ class Watch {
         if (poll(&reports, 1, 10) <= 0) {
             return true;
         }
-        return reader_.read(fd, [&](const std::string& name, const std::string& value) {
-            heard(name, value);
-        });
+        return reader_.read(
+            fd, [&](const std::string& name, const std::string& value) { heard(name, value); });
     }
     std::optional<double> keyWaiting() const { return typist_.waiting(monotonicSeconds()); }
     const std::string& failure() const { return failure_; }

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -27,10 +26,9 @@ void checkFonts(const std::string& errorLog) {
     std::string line;
     while (std::getline(file, line)) {
         if (lowerCase(line).find("cannot load font") != std::string::npos) {
-            throw std::runtime_error(
-                "xterm could not load its fonts, so its CPU figure would be wrong (install "
-                "xfonts-base: scripts/install-deps.sh bench). xterm said: " +
-                line);
+            throw XtermWithoutFonts("xterm drew without its fonts (install xfonts-base: "
+                                    "scripts/install-deps.sh bench); it said: " +
+                                    line);
         }
     }
 }
