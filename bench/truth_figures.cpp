@@ -60,13 +60,20 @@ void measureScrollBar(MainWindowBench& window, Report& report) {
     report("endAfter", atEnd(scrollBarOf(memo)) ? 0 : 1);
 }
 
+// A count of wrong samples says nothing when there were hardly any samples.
+Figure wrongSamples(const std::string& what, double wrong, double samples) {
+    constexpr double fewest = 10;
+    const bool enough = samples >= fewest;
+    return figure(what + ", of " + std::to_string(static_cast<int>(samples)) + " samples",
+                  enough ? exact(wrong) : failed(), std::nullopt, "", 0, atMost(0),
+                  Figure::Judged::Value, enough ? "" : "fewer than 10 samples");
+}
+
 void addScrollBar(const Setup& setup, std::vector<Figure>& figures) {
     progress("the scroll bar during and after a run");
     const IsolatedRun run = inWindowProcess(setup.scratch, {}, measureScrollBar);
-    figures.push_back(figure("scroll bar off the end while output follows, of " +
-                                 std::to_string(static_cast<int>(run.first("samples"))) +
-                                 " samples",
-                             exact(run.first("offEnd")), std::nullopt, "", 0, atMost(0)));
+    figures.push_back(wrongSamples("scroll bar off the end while output follows",
+                                   run.first("offEnd"), run.first("samples")));
     figures.push_back(figure("scroll range after the run, off the laid-out height",
                              exact(run.first("rangeError")), std::nullopt, " px", 0, atMost(0)));
     figures.push_back(figure("scroll bar off the end after the run", exact(run.first("endAfter")),
