@@ -35,7 +35,8 @@ double oursCpuSeconds(const Setup& setup, const std::string& commandLine) {
 } // namespace
 
 void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures) {
-    const double megabytes = static_cast<double>(fs::file_size(setup.served)) / 1e6;
+    // The served file's size is set in mebibytes.
+    const double megabytes = static_cast<double>(fs::file_size(setup.served)) / (1 << 20);
     const std::string what =
         "axel -n 7, " + std::to_string(static_cast<int>(megabytes + 0.5)) + " MB from loopback";
     progress("CPU while showing " + what + ", here and in xterm");

@@ -12,6 +12,7 @@ namespace {
 struct Showing {
     Measured kilobytesPerSecond;
     Measured slowestKeyMilliseconds;
+    Measured medianKeyMilliseconds;
 };
 
 Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::size_t bytes,
@@ -20,9 +21,10 @@ Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::s
         setup.scratch, {.seconds = seconds}, [&](MainWindowBench& window, Report& report) {
             reportShowing(window, report, commandLine, bytes, true);
         });
-    Showing showing{showingRate(run, bytes), worstKeyLatency(run)};
+    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run)};
     showing.kilobytesPerSecond.value /= 1000;
     showing.slowestKeyMilliseconds.value *= 1000;
+    showing.medianKeyMilliseconds.value *= 1000;
     return showing;
 }
 
@@ -33,6 +35,8 @@ void addPair(const std::string& what, const std::string& reference, const Showin
                              Figure::Judged::Ratio));
     figures.push_back(figure("key press in a field while " + what + " shows, slowest",
                              odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
+    figures.push_back(figure("key press in a field while " + what + " shows, median",
+                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, noGoal()));
     figures.push_back(figure("key press in a field while " + reference + " show, slowest",
                              plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
 }
