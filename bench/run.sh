@@ -11,11 +11,11 @@ if [[ -z ${DISPLAY:-} ]]; then
     echo "bench: no X server in DISPLAY; run it through 'make bench'" >&2
     exit 1
 fi
-for tool in axel xterm timeout; do
+for tool in axel xterm zenity yad dbus-run-session timeout; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is not installed" >&2; exit 1; }
 done
 
-cmake --build "$build" --target tidyFetchDesk tfd_bench bench_bare_window -j "$(nproc)"
+cmake --build "$build" --target tidyFetchDesk tfd_bench bench_bare_window bench_bare_loop -j "$(nproc)"
 
 scratch=$(mktemp -d -t tfd-bench-XXXXXX)
 server=
@@ -28,9 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The file to download: 50 MB, served from the loopback interface without a bandwidth limit.
+# The file to download: 200 MB, served from the loopback interface without a bandwidth limit.
 mkdir "$scratch/served" "$scratch/downloads"
-truncate -s 50M "$scratch/served/file.bin"
+truncate -s 200M "$scratch/served/file.bin"
 /usr/bin/python3 tests/support/range_server.py --root "$scratch/served" --port 0 \
     >"$scratch/port" &
 server=$!
@@ -41,10 +41,13 @@ done
 port=$(head -n 1 "$scratch/port")
 [[ -n $port ]] || { echo "bench: the HTTP server printed no port" >&2; exit 1; }
 
-# The bench's own window must not wait for ever on a download that hangs.
-timeout 600 "$build/bench/tfd_bench" \
+# TFD_BENCH_YES_SECONDS shortens the ten-minute `yes` of the memory rows for a quick run.
+# The bench must not wait for ever on a run that hangs.
+timeout 3600 "$build/bench/tfd_bench" \
     --program "$build/tidyFetchDesk" \
     --bare "$build/bench/bench_bare_window" \
+    --bare-loop "$build/bench/bench_bare_loop" \
+    --probe "$PWD/bench/truth_probe.py" \
     --scratch "$scratch/downloads" \
     --url "http://127.0.0.1:$port/file.bin" \
     --served "$scratch/served/file.bin"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
@@ -61,6 +62,30 @@ std::vector<std::string> statFields(pid_t pid) {
     return fields;
 }
 
+// Where the program's standard output and error go.
+class FileActions {
+  public:
+    explicit FileActions(const Redirects& redirects) {
+        posix_spawn_file_actions_init(&actions_);
+        constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC;
+        if (redirects.output) {
+            posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, redirects.output->c_str(),
+                                             flags, 0644);
+        }
+        if (redirects.error) {
+            posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, redirects.error->c_str(),
+                                             flags, 0644);
+        }
+    }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
 double cpuSecondsFromStat(pid_t pid) {
     // utime and stime, fields 14 and 15 of stat, the 12th and 13th after the name.
     const std::vector<std::string> fields = statFields(pid);
@@ -73,15 +98,16 @@ double cpuSecondsFromStat(pid_t pid) {
 
 } // namespace
 
-Spawned::Spawned(const std::vector<std::string>& argv) {
+Spawned::Spawned(const std::vector<std::string>& argv, const Redirects& redirects) {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
     SpawnAttributes attributes;
+    FileActions actions(redirects);
     if (const int error =
-            posix_spawnp(&pid_, args[0], nullptr, attributes.get(), args.data(), environ);
+            posix_spawnp(&pid_, args[0], actions.get(), attributes.get(), args.data(), environ);
         error != 0) {
         throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(error));
     }
@@ -114,6 +140,18 @@ bool hasChild(pid_t pid) {
     std::ifstream file(procFile(pid, "task/" + std::to_string(pid) + "/children"));
     pid_t child = 0;
     return static_cast<bool>(file >> child);
+}
+
+std::optional<double> peakMegabytesOfProcess(pid_t pid) {
+    std::ifstream file(procFile(pid, "status"));
+    std::string line;
+    while (std::getline(file, line)) {
+        // "VmHWM:     23456 kB"; a process that has ended has no such line any more.
+        if (line.starts_with("VmHWM:")) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace bench

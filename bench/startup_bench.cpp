@@ -5,9 +5,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <chrono>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
+#include <thread>
 
 namespace bench {
 
@@ -66,7 +68,7 @@ bool isWindowOf(Display* display, const XEvent& event, pid_t pid) {
 
 } // namespace
 
-double secondsToMappedWindow(const std::vector<std::string>& argv, double timeoutSeconds) {
+StartUp startUp(const std::vector<std::string>& argv, double timeoutSeconds) {
     DisplayHandle display = openDisplay();
     // Without a window manager, top-level windows are children of the root window: their map
     // shows up among the root's substructure events.
@@ -78,7 +80,14 @@ double secondsToMappedWindow(const std::vector<std::string>& argv, double timeou
     XEvent event{};
     while (nextEvent(display.get(), event, deadline)) {
         if (isWindowOf(display.get(), event, program.pid())) {
-            return monotonicSeconds() - start;
+            const double seconds = monotonicSeconds() - start;
+            // Drawing the window and what a toolkit does just after start-up are part of idle.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto peak = peakMegabytesOfProcess(program.pid());
+            if (!peak || program.ended()) {
+                throw std::runtime_error(argv.at(0) + " ended while its window stood");
+            }
+            return {seconds, *peak};
         }
     }
     throw std::runtime_error("no window of " + argv.at(0) + " was mapped");

@@ -1,7 +1,9 @@
 #include "bench/window_bench.h"
 
+#include "bench/clocks.h"
 #include "mainwindow/icon.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdexcept>
 
@@ -32,6 +34,23 @@ void MainWindowBench::run(const std::string& commandLine) {
     gtk_button_clicked(GTK_BUTTON(form().BitBtnStartDownload.widget()));
 }
 
+void MainWindowBench::settle() {
+    while (gtk_events_pending()) {
+        gtk_main_iteration_do(FALSE);
+    }
+}
+
+unsigned long MainWindowBench::windowId() {
+    return GDK_WINDOW_XID(gtk_widget_get_window(form().window()));
+}
+
+void MainWindowBench::focus(widgets::Edit& field) {
+    // Without a window manager this sets the X input focus directly.
+    gdk_window_focus(gtk_widget_get_window(form().window()), GDK_CURRENT_TIME);
+    gtk_widget_grab_focus(field.widget());
+    settle();
+}
+
 InsertWatcher::InsertWatcher(widgets::Memo& memo, Callback callback)
     : buffer_(gtk_text_view_get_buffer(memo.view())), callback_(std::move(callback)),
       handler_(g_signal_connect_after(buffer_, "insert-text", G_CALLBACK(&InsertWatcher::inserted),
@@ -43,6 +62,31 @@ InsertWatcher::~InsertWatcher() {
 
 void InsertWatcher::inserted(void*, void*, const char* text, int length, void* self) {
     static_cast<InsertWatcher*>(self)->callback_({text, static_cast<std::size_t>(length)});
+}
+
+ChangeShownWatcher::ChangeShownWatcher(widgets::Edit& field, Callback callback)
+    : entry_(field.widget()), callback_(std::move(callback)),
+      changedHandler_(
+          g_signal_connect(entry_, "changed", G_CALLBACK(&ChangeShownWatcher::changed), this)),
+      exposeHandler_(g_signal_connect_after(entry_, "expose-event",
+                                            G_CALLBACK(&ChangeShownWatcher::exposed), this)) {}
+
+ChangeShownWatcher::~ChangeShownWatcher() {
+    g_signal_handler_disconnect(entry_, changedHandler_);
+    g_signal_handler_disconnect(entry_, exposeHandler_);
+}
+
+void ChangeShownWatcher::changed(void*, void* self) {
+    static_cast<ChangeShownWatcher*>(self)->changePending_ = true;
+}
+
+int ChangeShownWatcher::exposed(void*, void*, void* self) {
+    auto* watcher = static_cast<ChangeShownWatcher*>(self);
+    if (watcher->changePending_) {
+        watcher->changePending_ = false;
+        watcher->callback_(monotonicSeconds());
+    }
+    return FALSE;
 }
 
 After::After(double seconds, std::function<void()> action)

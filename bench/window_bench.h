@@ -26,6 +26,13 @@ class MainWindowBench {
     // Puts the command line into the command field and clicks the start button; returns when
     // the click's handler has returned, that is when the run has ended.
     void run(const std::string& commandLine);
+    // Handles every pending event, GTK's idle work of the lowest priorities too, as the main
+    // loop would once a run is over.
+    static void settle();
+    // The X window of the main window, for key presses sent from outside.
+    unsigned long windowId();
+    // Gives the main window the keyboard focus and the field the window's focus.
+    void focus(widgets::Edit& field);
 
   private:
     std::unique_ptr<widgets::Application> application_;
@@ -46,6 +53,25 @@ class InsertWatcher {
     void* buffer_;
     Callback callback_;
     unsigned long handler_;
+};
+
+// Calls back with the time of the first redraw of the field after each change of its text:
+// the moment a key press typed into it shows.
+class ChangeShownWatcher {
+  public:
+    using Callback = std::function<void(double shownAt)>;
+    ChangeShownWatcher(widgets::Edit& field, Callback callback);
+    ~ChangeShownWatcher();
+    ChangeShownWatcher(const ChangeShownWatcher&) = delete;
+    ChangeShownWatcher& operator=(const ChangeShownWatcher&) = delete;
+
+  private:
+    static void changed(void* entry, void* self);
+    static int exposed(void* entry, void* event, void* self);
+    void* entry_;
+    Callback callback_;
+    bool changePending_ = false;
+    unsigned long changedHandler_, exposeHandler_;
 };
 
 // Runs the action once, from the event handling of whichever loop runs, after the delay.

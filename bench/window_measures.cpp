@@ -12,9 +12,6 @@ namespace bench {
 
 namespace {
 
-// A progress line as axel writes it to a pipe: what the text area usually shows.
-constexpr std::string_view dotLine =
-    "[ 12%]  .......... .......... .......... .......... ..........  [ 596.9KB/s]";
 constexpr std::size_t chunkSize = 2048;
 constexpr std::string_view closingLine = "Danke für Ihre Benutzung";
 
@@ -93,6 +90,10 @@ double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
 
 } // namespace
 
+std::string fastOutputCommand(double seconds) {
+    return "timeout " + std::to_string(seconds) + " yes '" + std::string(dotLine) + "'";
+}
+
 double displayBytesPerSecond(MainWindowBench& window) {
     std::vector<double> rates;
     for (int run = 0; run < 3; ++run) {
@@ -101,28 +102,67 @@ double displayBytesPerSecond(MainWindowBench& window) {
             inserts.push_back({monotonicSeconds(), text.size()});
         });
         const double start = monotonicSeconds();
-        window.run("timeout 2.5 yes '" + std::string(dotLine) + "'");
+        window.run(fastOutputCommand(2.5));
         rates.push_back(steadyRate(inserts, start + 0.3, start + 2.3));
     }
     return median(rates);
 }
 
-double silentCpuShare(MainWindowBench& window) {
+void reportShowing(MainWindowBench& window, Report& report, const std::string& commandLine,
+                   std::size_t bytes, bool typedInto) {
+    std::size_t shown = 0;
+    const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
+        if (shown >= bytes) {
+            return; // the closing line, after the whole output
+        }
+        const double now = monotonicSeconds();
+        if (shown == 0) {
+            report("first", now);
+            report("firstBytes", static_cast<double>(text.size()));
+        }
+        shown += text.size();
+        if (shown >= bytes) {
+            report("whole", now);
+        }
+    });
+    if (typedInto) {
+        runTypedInto(window, report, commandLine);
+    } else {
+        window.run(commandLine);
+    }
+}
+
+Measured showingRate(const IsolatedRun& run, std::size_t bytes) {
+    if (!run.has("first")) {
+        return {0, Measured::Cut::Unknown}; // nothing shown before the bound
+    }
+    const double first = run.first("first");
+    const double rest = static_cast<double>(bytes) - run.first("firstBytes");
+    if (run.has("whole")) {
+        return exact(rest / (run.first("whole") - first));
+    }
+    if (!run.cut) {
+        throw std::runtime_error("the text area got less than the " + std::to_string(bytes) +
+                                 " bytes of the output");
+    }
+    // The whole would have been there later than the cut.
+    return below(rest / (run.cutAt - first));
+}
+
+double silentCpuShare(MainWindowBench& window, double seconds) {
     struct Sample {
         double wall, cpu;
     };
-    std::vector<double> shares;
-    for (int run = 0; run < 3; ++run) {
-        std::optional<Sample> early, late;
-        const After first(0.5, [&] { early = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
-        const After second(2.5, [&] { late = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
-        window.run("sleep 3");
-        if (!early || !late) {
-            throw std::runtime_error("the silent run handled no timer events");
-        }
-        shares.push_back((late->cpu - early->cpu) / (late->wall - early->wall));
+    std::optional<Sample> early, late;
+    const After first(0.5, [&] { early = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
+    const After second(seconds - 0.5, [&] {
+        late = Sample{monotonicSeconds(), cpuSecondsOfSelf()};
+    });
+    window.run("sleep " + std::to_string(seconds));
+    if (!early || !late) {
+        throw std::runtime_error("the silent run handled no timer events");
     }
-    return median(shares);
+    return (late->cpu - early->cpu) / (late->wall - early->wall);
 }
 
 std::vector<double> writeToTextLatencies(MainWindowBench& window) {
@@ -176,14 +216,12 @@ InsertCost chunkInsertCost(MainWindowBench& window) {
         empty.push_back(secondsOfOneInsert(memo, chunk));
     }
     InsertCost cost;
-    cost.peakMegabytesBefore = peakResidentMegabytes();
     memo.setText("");
     // As a run shows it: chunk by chunk, events handled after each.
     for (std::size_t shown = 0; shown < fiveMegabytes; shown += chunk.size()) {
         memo.appendOutput(chunk);
         widgets::Application::processMessages();
     }
-    cost.peakMegabytesAfter = peakResidentMegabytes();
     for (int sample = 0; sample < samples; ++sample) {
         full.push_back(secondsOfOneInsert(memo, chunk));
     }
@@ -195,6 +233,8 @@ InsertCost chunkInsertCost(MainWindowBench& window) {
 double cpuSecondsOfRun(MainWindowBench& window, const std::string& commandLine) {
     const double before = cpuSecondsOfSelf();
     window.run(commandLine);
+    // What GTK left for its idle time belongs to the run too.
+    MainWindowBench::settle();
     return cpuSecondsOfSelf() - before;
 }
 

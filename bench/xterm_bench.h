@@ -2,13 +2,22 @@
 
 // What a terminal costs that shows a command: the yardstick for watching a download.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace bench {
 
+// xterm warned that it cannot load a font; what it says is the message.
+struct XtermWithoutFonts : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // CPU seconds that xterm's own process spends from the start of the command it runs (`xterm -e
-// command...`) to its own end; the command's CPU time is not counted.
-double xtermCpuSeconds(const std::vector<std::string>& command, double timeoutSeconds = 120);
+// command...`) to its own end; the command's CPU time is not counted. xterm's warnings go to
+// the file errorLog. Throws XtermWithoutFonts when xterm warns that it cannot load a font: it then
+// draws with less than its fonts, and its figure would say nothing.
+double xtermCpuSeconds(const std::vector<std::string>& command, const std::string& errorLog,
+                       double timeoutSeconds = 120);
 
 } // namespace bench

@@ -8,7 +8,7 @@ run=(axel)
 test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core libatk-adaptor libgail-common
       python3 python3-pyatspi desktop-file-utils dpkg-dev file clang libclang-rt-14-dev
       llvm-14)
-bench=(xterm)
+bench=(xterm xfonts-base zenity yad)
 screenshot=(xvfb xdotool imagemagick)
 
 wanted=()

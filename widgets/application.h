@@ -45,7 +45,7 @@ class Application {
     // lowest priority (a text view laying out lines that have scrolled past) waits, so that a
     // loop showing output pays for it once, not after every chunk.
     static void processUrgentMessages();
-    // Urgent events, then one step of that background work, if any waits.
+    // Urgent events; when none is ready, one step of that background work, if any waits.
     static void processMessagesAndOneBackgroundStep();
 
     // The end request: set by closing the main window, never cleared.

@@ -1,0 +1,39 @@
+#pragma once
+
+// The kinds of measurement, each adding its rows to the table.
+
+#include "bench/figures.h"
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Setup {
+    std::string program;     // the built tidyFetchDesk
+    std::string bare;        // the bare GTK window
+    std::string bareLoop;    // the bare run loop, the floor for a silent run's CPU
+    std::string probe;       // the script that reads the text area through the accessibility bus
+    std::string scratch;     // an empty folder for downloads
+    std::string url;         // the address of `served` on a local server of byte ranges
+    std::string served;      // the file behind the address
+    double yesSeconds = 600; // how long the `yes` of the memory rows runs
+};
+
+// Tells on standard error what is being measured now.
+void progress(const std::string& what);
+
+// Start-up to the mapped window and idle memory, against the bare window and two form tools.
+void addStartupFigures(const Setup& setup, std::vector<Figure>& figures);
+// Chunk inserts, throughput, CPU while silent, latencies, key presses during output.
+void addOutputFigures(const Setup& setup, std::vector<Figure>& figures);
+// Output of odd shape: one long line, a pile of combining marks.
+void addShapeFigures(const Setup& setup, std::vector<Figure>& figures);
+// CPU while an axel download is shown, here and in xterm.
+void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures);
+// Peak memory after much output, and during a `yes` that runs for minutes.
+void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures);
+// Whether the scroll bar and the accessibility bus show the text area as it is.
+void addTruthFigures(const Setup& setup, std::vector<Figure>& figures);
+
+} // namespace bench

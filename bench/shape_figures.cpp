@@ -1,0 +1,67 @@
+// Output of odd shape against plain output of the same size: one line of megabytes against
+// short lines, a letter under a pile of combining marks against plain letters. Each is typed
+// into while it shows, since a window that takes seconds per chunk is a frozen window.
+
+#include "bench/figure_sets.h"
+#include "bench/window_measures.h"
+
+namespace bench {
+
+namespace {
+
+struct Showing {
+    Measured kilobytesPerSecond;
+    Measured slowestKeyMilliseconds;
+    Measured medianKeyMilliseconds;
+};
+
+Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::size_t bytes,
+                      double seconds) {
+    const IsolatedRun run = inWindowProcess(
+        setup.scratch, {.seconds = seconds}, [&](MainWindowBench& window, Report& report) {
+            reportShowing(window, report, commandLine, bytes, true);
+        });
+    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run)};
+    showing.kilobytesPerSecond.value /= 1000;
+    showing.slowestKeyMilliseconds.value *= 1000;
+    showing.medianKeyMilliseconds.value *= 1000;
+    return showing;
+}
+
+void addPair(const std::string& what, const std::string& reference, const Showing& odd,
+             const Showing& plain, double goal, std::vector<Figure>& figures) {
+    figures.push_back(figure(what + ", display rate, vs " + reference, odd.kilobytesPerSecond,
+                             plain.kilobytesPerSecond, " kB/s", 1, atLeast(goal),
+                             Figure::Judged::Ratio));
+    figures.push_back(figure("key press in a field while " + what + " shows, slowest",
+                             odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
+    figures.push_back(figure("key press in a field while " + what + " shows, median",
+                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, noGoal()));
+    figures.push_back(figure("key press in a field while " + reference + " show, slowest",
+                             plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
+}
+
+} // namespace
+
+void addShapeFigures(const Setup& setup, std::vector<Figure>& figures) {
+    progress("4 MB as one line and in 80-character lines");
+    constexpr std::size_t fourMegabytes = 4'000'000;
+    const std::string size = std::to_string(fourMegabytes);
+    const Showing oneLine =
+        showTypedInto(setup, "head -c " + size + " /dev/zero | tr '\\0' x", fourMegabytes, 150);
+    const Showing lines =
+        showTypedInto(setup, "yes \"$(printf '%080d' 0)\" | head -c " + size, fourMegabytes, 150);
+    addPair("4 MB as one line", "80-character lines", oneLine, lines, 0.9, figures);
+
+    progress("200,000 combining marks after one letter, and plain letters");
+    constexpr std::size_t markBytes = 1 + 200'000 * 2; // U+0301 takes two bytes
+    const std::string marks = std::to_string(markBytes - 1);
+    const Showing combining = showTypedInto(
+        setup, "printf a; yes $'\\xcc\\x81' | tr -d '\\n' | head -c " + marks, markBytes, 90);
+    const Showing letters = showTypedInto(
+        setup, "yes x | tr -d '\\n' | head -c " + std::to_string(markBytes), markBytes, 90);
+    addPair("200,000 combining marks after one letter", "plain letters", combining, letters, 0.5,
+            figures);
+}
+
+} // namespace bench

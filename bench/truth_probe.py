@@ -1,0 +1,63 @@
+"""Reads the text area of tidyFetchDesk through the accessibility bus while a command pours
+out lines and after it has ended, and prints how often what the bus told differed from the
+command's output, as lines "NAME VALUE".
+
+Usage, inside a D-Bus session with GTK_MODULES=gail:atk-bridge and TFD_PROGRAM naming the
+program: truth_probe.py SCRATCH_FOLDER
+"""
+
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import harness  # noqa: E402
+from texts import CLOSING_LINE, HINT_COMMAND, START_BUTTON  # noqa: E402
+
+LINES = 150000
+TAIL = 40  # characters compared at the end of each sample
+TIMEOUT = 120
+
+
+def main():
+    scratch = sys.argv[1]
+    home = os.path.join(scratch, "probe-home")
+    os.makedirs(os.path.join(home, "Downloads"), exist_ok=True)
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", HOME=home)
+    expected = "".join("%d\n" % i for i in range(1, LINES + 1))
+    whole = expected + CLOSING_LINE + "\n"
+    program = harness.Program(env, scratch)
+    try:
+        program.replace_text(program.field(HINT_COMMAND), "seq 1 %d" % LINES)
+        area = program.text_area().queryText()
+        program.click(program.button(START_BUTTON))
+        samples = wrong = 0
+        started = False
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            count = area.characterCount
+            if count > len(expected):
+                break  # the closing line is going in: the run is over
+            if not started:
+                # The instruction text stands until the run empties the area.
+                started = count > 0 and area.getText(0, min(count, 4)) == expected[:min(count, 4)]
+                continue
+            samples += 1
+            start = max(0, count - TAIL)
+            if area.getText(start, count) != expected[start:count]:
+                wrong += 1
+            time.sleep(0.05)
+        text = program.wait_text(
+            program.text_area(), lambda t: t.endswith(CLOSING_LINE + "\n"),
+            "the closing line", TIMEOUT,
+        )
+        print("samples %d" % samples)
+        print("wrong %d" % wrong)
+        print("afterWrong %d" % (0 if text == whole and area.characterCount == len(whole) else 1))
+    finally:
+        program.stop()
+
+
+if __name__ == "__main__":
+    main()
