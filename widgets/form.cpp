@@ -6,6 +6,7 @@
 #include "widgets/memo.h"
 #include "widgets/select_directory_dialog.h"
 #include "widgets/status_bar.h"
+#include "widgets/toolkit.h"
 #include "widgets/xpm_image.h"
 
 #include <gtk/gtk.h>
@@ -69,7 +70,7 @@ Form::~Form() {
 }
 
 void Form::build() {
-    GtkWidget* column = gtk_vbox_new(FALSE, 0);
+    GtkWidget* column = toolkit::newColumn();
     gtk_container_add(GTK_CONTAINER(window_), column);
     gtk_box_pack_start(GTK_BOX(column), client_, TRUE, TRUE, 0);
     for (const ControlDefinition& definition : definition_.controls) {
@@ -99,21 +100,17 @@ void Form::build() {
         }
     }
     auto chainOf = [this](std::string_view parent) {
-        GList* chain = nullptr;
+        std::vector<GtkWidget*> chain;
         for (const ControlDefinition* definition : tabOrderOf(definition_, parent)) {
-            chain = g_list_append(chain, find<Control>(definition->name).widget());
+            chain.push_back(find<Control>(definition->name).widget());
         }
         return chain;
     };
-    GList* chain = chainOf("");
-    gtk_container_set_focus_chain(GTK_CONTAINER(client_), chain);
-    g_list_free(chain);
+    toolkit::setFocusOrder(client_, chainOf(""));
     for (const ControlDefinition& definition : definition_.controls) {
         if (definition.kind == Kind::Panel) {
-            chain = chainOf(definition.name);
-            gtk_container_set_focus_chain(GTK_CONTAINER(find<Panel>(definition.name).container()),
-                                          chain);
-            g_list_free(chain);
+            toolkit::setFocusOrder(find<Panel>(definition.name).container(),
+                                   chainOf(definition.name));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "widgets/memo.h"
 
-#include "widgets/native.h"
+#include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
 
@@ -13,6 +13,7 @@ GtkWidget* newScrolledWindow() {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_ALWAYS);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+    toolkit::keepScrollBarsBeside(GTK_SCROLLED_WINDOW(scrolled));
     return scrolled;
 }
 
@@ -37,8 +38,7 @@ Memo::Memo(const ControlDefinition& definition)
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     if (definition.color) {
-        GdkColor base = toGdk(*definition.color);
-        gtk_widget_modify_base(GTK_WIDGET(view_), GTK_STATE_NORMAL, &base);
+        toolkit::setTextBackground(view_, *definition.color);
     }
     setText(definition.text);
 }
@@ -62,10 +62,7 @@ void Memo::setText(std::string_view text) {
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
-    GdkColor base = toGdk(background);
-    GdkColor text = toGdk(foreground);
-    gtk_widget_modify_base(GTK_WIDGET(view_), GTK_STATE_NORMAL, &base);
-    gtk_widget_modify_text(GTK_WIDGET(view_), GTK_STATE_NORMAL, &text);
+    toolkit::setTextColors(view_, background, foreground);
 }
 
 void Memo::appendOutput(std::string_view text) {

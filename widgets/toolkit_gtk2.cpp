@@ -1,0 +1,94 @@
+// The GTK 2 side of the toolkit differences: styles set on the widgets, stock buttons.
+
+#include "widgets/toolkit.h"
+
+#include <string>
+
+namespace widgets::toolkit {
+
+namespace {
+
+GdkColor toGdk(Rgb c) {
+    GdkColor color{};
+    color.red = static_cast<guint16>(c.red * 257);
+    color.green = static_cast<guint16>(c.green * 257);
+    color.blue = static_cast<guint16>(c.blue * 257);
+    return color;
+}
+
+void applyFont(GtkWidget* widget, gpointer font) {
+    gtk_widget_modify_font(widget, static_cast<PangoFontDescription*>(font));
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), applyFont, font);
+    }
+}
+
+} // namespace
+
+void fitToDefinition(GtkWidget*) {
+    // GTK 2's themes ask no more than the definition's sizes.
+}
+
+void setFont(GtkWidget* widget, const Font& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, std::string(font.family).c_str());
+    pango_font_description_set_absolute_size(description, font.pixelHeight * PANGO_SCALE);
+    applyFont(widget, description);
+    pango_font_description_free(description);
+}
+
+void setBackground(GtkWidget* widget, Rgb color) {
+    GdkColor gdk = toGdk(color);
+    gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &gdk);
+}
+
+void setTextBackground(GtkTextView* view, Rgb background) {
+    GdkColor base = toGdk(background);
+    gtk_widget_modify_base(GTK_WIDGET(view), GTK_STATE_NORMAL, &base);
+}
+
+void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
+    GdkColor base = toGdk(background);
+    GdkColor text = toGdk(foreground);
+    gtk_widget_modify_base(GTK_WIDGET(view), GTK_STATE_NORMAL, &base);
+    gtk_widget_modify_text(GTK_WIDGET(view), GTK_STATE_NORMAL, &text);
+}
+
+void keepScrollBarsBeside(GtkScrolledWindow*) {
+    // GTK 2's scroll bars always stand beside the content.
+}
+
+GtkWidget* newColumn() {
+    return gtk_vbox_new(FALSE, 0);
+}
+
+void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order) {
+    GList* chain = nullptr;
+    for (GtkWidget* widget : order) {
+        chain = g_list_append(chain, widget);
+    }
+    gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
+    g_list_free(chain);
+}
+
+const char* captionOf(StandardButton button) {
+    switch (button) {
+    case StandardButton::Ok:
+        return GTK_STOCK_OK;
+    case StandardButton::Yes:
+        return GTK_STOCK_YES;
+    case StandardButton::No:
+        return GTK_STOCK_NO;
+    case StandardButton::Cancel:
+        return GTK_STOCK_CANCEL;
+    case StandardButton::Open:
+        return GTK_STOCK_OPEN;
+    }
+    return GTK_STOCK_OK;
+}
+
+void showMessageTypeIcon(GtkMessageDialog*, GtkMessageType) {
+    // A GTK 2 message dialog shows its type's picture by itself.
+}
+
+} // namespace widgets::toolkit

@@ -1,0 +1,191 @@
+// The GTK 3 side of the toolkit differences. Fonts, colours and sizes come from small style
+// sheets that each widget carries for itself, so nothing leaks into other windows (the dialogs,
+// the folder chooser); the focus order is kept by the containers' focus handlers.
+
+#include "widgets/toolkit.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace widgets::toolkit {
+
+namespace {
+
+// GTK 3's default theme gives entries, buttons and check boxes minimum sizes above those a
+// window definition uses (25 px entries and buttons, 22 px check boxes, captions that just fit);
+// without the padding and with a narrower gap beside the tick box the text still fits.
+constexpr const char* fittingSizes = "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }"
+                                     "button { min-height: 0; min-width: 0; padding: 0 4px; }"
+                                     "checkbutton { min-height: 0; padding: 0; }"
+                                     "checkbutton check { margin: 0 2px 0 0; }";
+
+std::string cssColor(Rgb c) {
+    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+           std::to_string(c.blue) + ")";
+}
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+// Each widget has one style sheet per purpose; setting it again replaces the rules, so a colour
+// set twice leaves no stale rule behind.
+void restyle(GtkWidget* widget, const char* purpose, const std::string& css) {
+    auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), purpose));
+    if (!provider) {
+        provider = gtk_css_provider_new();
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                       GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_set_data_full(G_OBJECT(widget), purpose, provider, g_object_unref);
+    }
+    GError* rawError = nullptr;
+    if (!gtk_css_provider_load_from_data(provider, css.c_str(), -1, &rawError)) {
+        std::unique_ptr<GError, ErrorFree> error{rawError};
+        throw std::logic_error("style sheet '" + css + "' refused: " + error->message);
+    }
+}
+
+void applyFont(GtkWidget* widget, gpointer css) {
+    restyle(widget, "tfd-font", *static_cast<const std::string*>(css));
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), applyFont, css);
+    }
+}
+
+// Tab and Shift+Tab inside the container: the next child in the order that takes the focus,
+// starting behind the child that holds it now (which may move it inside itself first).
+gboolean focusInOrder(GtkWidget* container, GtkDirectionType direction, gpointer data) {
+    if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) {
+        return FALSE; // the arrow keys keep GTK's own rules
+    }
+    std::vector<GtkWidget*> order = *static_cast<const std::vector<GtkWidget*>*>(data);
+    if (direction == GTK_DIR_TAB_BACKWARD) {
+        std::reverse(order.begin(), order.end());
+    }
+    auto next = order.begin();
+    if (GtkWidget* current = gtk_container_get_focus_child(GTK_CONTAINER(container))) {
+        next = std::find(order.begin(), order.end(), current);
+        if (next == order.end()) {
+            next = order.begin();
+        }
+    }
+    // GTK's own handler would go on by position otherwise.
+    g_signal_stop_emission_by_name(container, "focus");
+    for (; next != order.end(); ++next) {
+        if (gtk_widget_child_focus(*next, direction)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void fitToDefinition(GtkWidget* widget) {
+    restyle(widget, "tfd-sizes", fittingSizes);
+    if (GTK_IS_ENTRY(widget)) {
+        // Otherwise an entry is at least 150 px wide, whatever its definition says.
+        gtk_entry_set_width_chars(GTK_ENTRY(widget), 0);
+    }
+    if (GTK_IS_STATUSBAR(widget)) {
+        // The status bar's margins are widget properties, not style: 10 px at its sides and 6 px
+        // above and below it, 4 px around its text; it would stand inset and 31 px high.
+        gtk_widget_set_margin_start(widget, 0);
+        gtk_widget_set_margin_end(widget, 0);
+        gtk_widget_set_margin_top(widget, 0);
+        gtk_widget_set_margin_bottom(widget, 0);
+        GtkWidget* text = gtk_statusbar_get_message_area(GTK_STATUSBAR(widget));
+        gtk_widget_set_margin_top(text, 0);
+        gtk_widget_set_margin_bottom(text, 0);
+    }
+}
+
+void setFont(GtkWidget* widget, const Font& font) {
+    const std::string css = "* { font-family: \"" + std::string(font.family) +
+                            "\"; font-size: " + std::to_string(font.pixelHeight) + "px; }";
+    applyFont(widget, const_cast<std::string*>(&css));
+}
+
+void setBackground(GtkWidget* widget, Rgb color) {
+    restyle(widget, "tfd-background",
+            "* { background-color: " + cssColor(color) + "; background-image: none; }");
+}
+
+void setTextBackground(GtkTextView* view, Rgb background) {
+    restyle(GTK_WIDGET(view), "tfd-text-colors",
+            "textview, text { background-color: " + cssColor(background) + "; }");
+}
+
+void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
+    restyle(GTK_WIDGET(view), "tfd-text-colors",
+            "textview, text { background-color: " + cssColor(background) +
+                "; color: " + cssColor(foreground) + "; }");
+}
+
+void keepScrollBarsBeside(GtkScrolledWindow* scrolled) {
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+}
+
+GtkWidget* newColumn() {
+    return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+}
+
+void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order) {
+    auto kept = std::make_unique<std::vector<GtkWidget*>>(order);
+    // The container owns the copy: it goes with the handler when the container is destroyed.
+    g_signal_connect_data(
+        container, "focus", G_CALLBACK(focusInOrder), kept.release(),
+        +[](gpointer data, GClosure*) { delete static_cast<std::vector<GtkWidget*>*>(data); },
+        GConnectFlags(0));
+}
+
+const char* captionOf(StandardButton button) {
+    // GTK 3 has no stock buttons any more; its own dialogs take these captions from its
+    // translations, and so do ours.
+    switch (button) {
+    case StandardButton::Ok:
+        return g_dgettext("gtk30", "_OK");
+    case StandardButton::Yes:
+        return g_dgettext("gtk30", "_Yes");
+    case StandardButton::No:
+        return g_dgettext("gtk30", "_No");
+    case StandardButton::Cancel:
+        return g_dgettext("gtk30", "_Cancel");
+    case StandardButton::Open:
+        return g_dgettext("gtk30", "_Open");
+    }
+    return g_dgettext("gtk30", "_OK");
+}
+
+void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type) {
+    const char* name = nullptr;
+    switch (type) {
+    case GTK_MESSAGE_INFO:
+        name = "dialog-information";
+        break;
+    case GTK_MESSAGE_WARNING:
+        name = "dialog-warning";
+        break;
+    case GTK_MESSAGE_QUESTION:
+        name = "dialog-question";
+        break;
+    case GTK_MESSAGE_ERROR:
+        name = "dialog-error";
+        break;
+    case GTK_MESSAGE_OTHER:
+        return;
+    }
+    // GTK 3's message dialogs no longer show a picture of their own; it goes where GTK 2 puts
+    // it, before the text in the row that holds the message.
+    GtkWidget* row = gtk_widget_get_parent(gtk_message_dialog_get_message_area(dialog));
+    GtkWidget* image = gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(image, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), image, 0);
+    gtk_widget_show(image);
+}
+
+} // namespace widgets::toolkit
