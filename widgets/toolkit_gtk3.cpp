@@ -70,6 +70,10 @@ gboolean focusInOrder(GtkWidget* container, GtkDirectionType direction, gpointer
         next = std::find(order.begin(), order.end(), current);
         if (next == order.end()) {
             next = order.begin();
+        } else if (gtk_widget_is_focus(current)) {
+            // A button is a container too, and one in a window without the keyboard focus
+            // would take the focus again instead of passing it on.
+            ++next;
         }
     }
     // GTK's own handler would go on by position otherwise.

@@ -237,10 +237,8 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrder) {
     GtkWindow* window = GTK_WINDOW(form().window());
     gtk_widget_grab_focus(form().BitBtnStartDownload.widget());
     for (const char* name : order) {
-        fprintf(stderr, "before %s\n", G_OBJECT_TYPE_NAME(gtk_window_get_focus(window)));
         pressKey(form().window(), GDK_Tab);
         pump();
-        fprintf(stderr, "after %s\n", G_OBJECT_TYPE_NAME(gtk_window_get_focus(window)));
         GtkWidget* expected = form().find<widgets::Control>(name).widget();
         if (GTK_IS_SCROLLED_WINDOW(expected)) {
             expected = gtk_bin_get_child(GTK_BIN(expected));
