@@ -28,7 +28,7 @@ gint length(std::string_view text) {
 } // namespace
 
 Memo::Memo(const ControlDefinition& definition)
-    : Control(definition, newScrolledWindow()), view_(GTK_TEXT_VIEW(gtk_text_view_new())) {
+    : Control(definition, newScrolledWindow()), view_(toolkit::newTextView()) {
     gtk_text_view_set_editable(view_, FALSE);
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD);
     // Before the view's own handler, which may lay out lines and so move the end.
@@ -72,6 +72,7 @@ void Memo::appendOutput(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
+    toolkit::layOutNow(widget());
 }
 
 void Memo::appendLine(std::string_view text) {
@@ -89,6 +90,7 @@ void Memo::appendLine(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
+    toolkit::layOutNow(widget());
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
@@ -159,7 +161,7 @@ void Memo::scrollToEnd() {
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
     gtk_text_view_scroll_mark_onscreen(view_, endMark_);
-    gtk_adjustment_value_changed(verticalScroll());
+    g_signal_emit_by_name(verticalScroll(), "value-changed");
 }
 
 GtkAdjustment* Memo::verticalScroll() const {

@@ -19,6 +19,12 @@ void setBackground(GtkWidget* widget, Rgb color);
 // The colours of a text view's text: the background behind it, and the characters.
 void setTextBackground(GtkTextView* view, Rgb background);
 void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);
+// A text view that asks no more width than its margins, however long an unbroken line is: the
+// area keeps its definition's width, and such a line is cut off at its edge.
+GtkTextView* newTextView();
+// Lays out the widget's window now if anything in it has changed size, as the toolkit would do
+// when events are next handled, so the scroll range is the text's height once this returns.
+void layOutNow(GtkWidget* widget);
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 

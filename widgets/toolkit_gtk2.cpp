@@ -54,6 +54,15 @@ void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
     gtk_widget_modify_text(GTK_WIDGET(view), GTK_STATE_NORMAL, &text);
 }
 
+GtkTextView* newTextView() {
+    // With a width from set_size_request, GTK 2 gives the text view no more than that.
+    return GTK_TEXT_VIEW(gtk_text_view_new());
+}
+
+void layOutNow(GtkWidget*) {
+    // GTK 2 lays out in an idle that the window's urgent round already runs.
+}
+
 void keepScrollBarsBeside(GtkScrolledWindow*) {
     // GTK 2's scroll bars always stand beside the content.
 }

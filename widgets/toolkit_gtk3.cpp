@@ -86,7 +86,42 @@ gboolean focusInOrder(GtkWidget* container, GtkDirectionType direction, gpointer
     return FALSE;
 }
 
+// GTK 3 makes a widget's minimum width at least what its content needs, whatever the size
+// request says; for a wrapping text view that is its longest line that has no place to break.
+struct NarrowTextView {
+    GtkTextView parent;
+};
+struct NarrowTextViewClass {
+    GtkTextViewClass parent;
+};
+G_DEFINE_TYPE(NarrowTextView, narrow_text_view, GTK_TYPE_TEXT_VIEW)
+
+void narrow_text_view_init(NarrowTextView*) {}
+
+void narrowPreferredWidth(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(narrow_text_view_parent_class)->get_preferred_width(widget, minimum, natural);
+    GtkTextView* view = GTK_TEXT_VIEW(widget);
+    *minimum = gtk_text_view_get_left_margin(view) + gtk_text_view_get_right_margin(view);
+    *natural = *minimum;
+}
+
+void narrow_text_view_class_init(NarrowTextViewClass* type) {
+    GTK_WIDGET_CLASS(type)->get_preferred_width = narrowPreferredWidth;
+}
+
 } // namespace
+
+GtkTextView* newTextView() {
+    return GTK_TEXT_VIEW(g_object_new(narrow_text_view_get_type(), nullptr));
+}
+
+void layOutNow(GtkWidget* widget) {
+    // GTK 3 lays out once per frame of its frame clock, which may be a timer's wait away.
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    if (GTK_IS_WINDOW(toplevel) && gtk_widget_get_visible(toplevel)) {
+        gtk_container_check_resize(GTK_CONTAINER(toplevel));
+    }
+}
 
 void fitToDefinition(GtkWidget* widget) {
     restyle(widget, "tfd-sizes", fittingSizes);

@@ -3,7 +3,6 @@
 
 #include "window_fixture.h"
 
-
 namespace windowtest {
 namespace {
 

@@ -66,9 +66,9 @@ std::vector<Color> pixelsOf(GtkWidget* widget) {
     gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget, &allocation);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(toplevel),
-                                                     nullptr, x, y, 0, 0, allocation.width,
-                                                     allocation.height);
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(toplevel), nullptr, x, y, 0, 0,
+                                     allocation.width, allocation.height);
     std::vector<Color> pixels;
     if (!pixbuf) {
         return pixels;

@@ -15,8 +15,8 @@
 #include <gdk/gdkkeysyms-compat.h>
 #endif
 #include <memory>
-#include <signal.h>
 #include <ostream>
+#include <signal.h>
 #include <string>
 #include <sys/types.h>
 #include <utility>
