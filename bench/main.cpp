@@ -93,8 +93,8 @@ void addStartup(const Options& options, std::vector<Figure>& figures) {
     const double oursMedian = bench::median(ours), bareMedian = bench::median(bare);
     figures.push_back(
         {"start-up to window mapped, tidyFetchDesk", oursMedian * 1000, " ms", 1, bench::noGoal()});
-    figures.push_back({"start-up to window mapped, bare GTK 2 label window", bareMedian * 1000,
-                       " ms", 1, bench::noGoal()});
+    figures.push_back({"start-up to window mapped, bare GTK label window", bareMedian * 1000, " ms",
+                       1, bench::noGoal()});
     figures.push_back(
         {"start-up, ratio to the bare window", oursMedian / bareMedian, "", 2, bench::atMost(1.3)});
 }

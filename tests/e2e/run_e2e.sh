@@ -32,9 +32,17 @@ else
 fi
 echo "run_e2e.sh: testing $program"
 
-# The accessibility bridge needs a session bus; the at-spi bus is started on demand.
+# The accessibility bridge needs a session bus; the at-spi bus is started on demand. The
+# modules that bring the bridge come from the build (TFD_GTK_MODULES, empty where the toolkit
+# has it built in); GTK 2's are the default.
 unset NO_AT_BRIDGE
-export GTK_MODULES=gail:atk-bridge TFD_PROGRAM=$program PYTHONDONTWRITEBYTECODE=1
+modules=${TFD_GTK_MODULES-gail:atk-bridge}
+if [[ -n $modules ]]; then
+    export GTK_MODULES=$modules
+else
+    unset GTK_MODULES
+fi
+export TFD_PROGRAM=$program PYTHONDONTWRITEBYTECODE=1
 # Debian's own interpreter: it is the one with pyatspi. pyatspi's wrappers call
 # deprecated Atspi functions, and those warnings would only bury the results.
 dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \

@@ -17,6 +17,8 @@ std::string captionOf(GtkWidget* button);
 std::vector<GtkWidget*> dialogButtons(GtkWidget* dialog);
 // Makes a key event the test makes up come from the keyboard, as the toolkit expects.
 void attachKeyboard(GdkEvent* event);
+// The same for a button event and the mouse.
+void attachPointer(GdkEvent* event);
 // The widget's pixels on the screen, row by row, after the window has finished drawing.
 std::vector<Color> pixelsOf(GtkWidget* widget);
 

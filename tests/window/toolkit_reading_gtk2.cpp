@@ -45,6 +45,10 @@ void attachKeyboard(GdkEvent*) {
     // GTK 2 takes key events without a device.
 }
 
+void attachPointer(GdkEvent*) {
+    // And button events without one.
+}
+
 std::vector<Color> pixelsOf(GtkWidget* widget) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
     bool drawn = false;

@@ -46,6 +46,11 @@ void attachKeyboard(GdkEvent* event) {
     gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
 }
 
+void attachPointer(GdkEvent* event) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+}
+
 std::vector<Color> pixelsOf(GtkWidget* widget) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
     bool drawn = false;

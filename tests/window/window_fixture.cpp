@@ -110,6 +110,21 @@ void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
     sendKey(window, keyval, GDK_KEY_RELEASE, modifiers);
 }
 
+void clickInWindow(GdkWindow* window, int x, int y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        attachPointer(event);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
 void PrintTo(const Color& color, std::ostream* out) {
     *out << "rgb(" << color.red << ", " << color.green << ", " << color.blue << ")";
 }

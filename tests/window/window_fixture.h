@@ -42,6 +42,9 @@ void pressKey(GtkWidget* widget, guint keyval);
 // The same with modifier keys held down, e.g. GDK_SHIFT_MASK to extend a selection.
 void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
 
+// A press and release of the left mouse button at a point of a native window.
+void clickInWindow(GdkWindow* window, int x, int y);
+
 // What the user sees of a widget, read from the screen the same way on every toolkit.
 struct Color {
     int red = 0, green = 0, blue = 0;
