@@ -72,7 +72,6 @@ void Memo::appendOutput(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
-    toolkit::layOutNow(widget());
 }
 
 void Memo::appendLine(std::string_view text) {
@@ -90,7 +89,6 @@ void Memo::appendLine(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
-    toolkit::layOutNow(widget());
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
@@ -152,16 +150,12 @@ bool Memo::showsEnd() const {
            gtk_adjustment_get_upper(scroll);
 }
 
-// The text view scrolls to a mark once it has laid out the lines there, which it would do when
-// events are next handled; a scroll of the user's handled before that would be undone by it. A
-// change of the scroll position makes the view lay out and scroll at once.
 void Memo::scrollToEnd() {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
-    gtk_text_view_scroll_mark_onscreen(view_, endMark_);
-    g_signal_emit_by_name(verticalScroll(), "value-changed");
+    toolkit::scrollToEndNow(view_, endMark_);
 }
 
 GtkAdjustment* Memo::verticalScroll() const {

@@ -22,9 +22,9 @@ void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);
 // A text view that asks no more width than its margins, however long an unbroken line is: the
 // area keeps its definition's width, and such a line is cut off at its edge.
 GtkTextView* newTextView();
-// Lays out the widget's window now if anything in it has changed size, as the toolkit would do
-// when events are next handled, so the scroll range is the text's height once this returns.
-void layOutNow(GtkWidget* widget);
+// Scrolls the view to the mark at the end of its text at once, not when events are next
+// handled: a scroll of the user's handled before then would be undone by it.
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 

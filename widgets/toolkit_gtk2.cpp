@@ -59,8 +59,14 @@ GtkTextView* newTextView() {
     return GTK_TEXT_VIEW(gtk_text_view_new());
 }
 
-void layOutNow(GtkWidget*) {
-    // GTK 2 lays out in an idle that the window's urgent round already runs.
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+    // The view scrolls to the mark once it has laid out the lines there, which it would do when
+    // events are next handled. A change of the scroll position makes it lay out and scroll at
+    // once.
+    gtk_text_view_scroll_mark_onscreen(view, end);
+    GtkWidget* scrolled = gtk_widget_get_parent(GTK_WIDGET(view));
+    g_signal_emit_by_name(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled)),
+                          "value-changed");
 }
 
 void keepScrollBarsBeside(GtkScrolledWindow*) {

@@ -115,12 +115,20 @@ GtkTextView* newTextView() {
     return GTK_TEXT_VIEW(g_object_new(narrow_text_view_get_type(), nullptr));
 }
 
-void layOutNow(GtkWidget* widget) {
-    // GTK 3 lays out once per frame of its frame clock, which may be a timer's wait away.
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    if (GTK_IS_WINDOW(toplevel) && gtk_widget_get_visible(toplevel)) {
-        gtk_container_check_resize(GTK_CONTAINER(toplevel));
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+    gtk_text_view_scroll_mark_onscreen(view, end);
+    // GTK 3 lays out once per frame of its frame clock. A new layout of the view, done here,
+    // measures the lines around the mark and scrolls; lines further up are measured later, and
+    // the view then keeps its first line in place. The scroll to the mark itself counts those
+    // lines as empty and stops short, so the end is set on the scroll range.
+    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    if (GTK_IS_WINDOW(window) && gtk_widget_get_visible(window)) {
+        gtk_widget_queue_resize(GTK_WIDGET(view));
+        gtk_container_check_resize(GTK_CONTAINER(window));
     }
+    GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
+                                         gtk_adjustment_get_page_size(scroll));
 }
 
 void fitToDefinition(GtkWidget* widget) {
