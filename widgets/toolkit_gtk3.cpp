@@ -48,10 +48,12 @@ void restyle(GtkWidget* widget, const char* purpose, const std::string& css) {
     }
 }
 
-void applyFont(GtkWidget* widget, gpointer css) {
-    restyle(widget, "tfd-font", *static_cast<const std::string*>(css));
+// The widget and every widget inside it, gathered before any is styled: a refused style sheet
+// throws, and must not do so through GTK's frames.
+void gather(GtkWidget* widget, gpointer found) {
+    static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
     if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(GTK_CONTAINER(widget), applyFont, css);
+        gtk_container_forall(GTK_CONTAINER(widget), gather, found);
     }
 }
 
@@ -153,7 +155,11 @@ void fitToDefinition(GtkWidget* widget) {
 void setFont(GtkWidget* widget, const Font& font) {
     const std::string css = "* { font-family: \"" + std::string(font.family) +
                             "\"; font-size: " + std::to_string(font.pixelHeight) + "px; }";
-    applyFont(widget, const_cast<std::string*>(&css));
+    std::vector<GtkWidget*> styled;
+    gather(widget, &styled);
+    for (GtkWidget* each : styled) {
+        restyle(each, "tfd-font", css);
+    }
 }
 
 void setBackground(GtkWidget* widget, Rgb color) {
