@@ -44,15 +44,14 @@ std::unique_ptr<Object> makeControl(const ControlDefinition& definition) {
 
 Form::Form(const FormDefinition& definition)
     : Object(std::string(definition.name)), definition_(definition),
-      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), client_(gtk_fixed_new()) {
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), client_(toolkit::newClientArea()) {
     gtk_window_set_title(GTK_WINDOW(window_), std::string(definition.caption).c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), definition.clientWidth,
                                 definition.clientHeight);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     // An ordinary resizable window, which the user may also make smaller than its controls
-    // (they are then cut off at its edges): GTK 2 would otherwise set their extent as the
-    // window's minimum size.
-    g_object_set(window_, "allow-shrink", TRUE, nullptr);
+    // (they are then cut off at its edges).
+    toolkit::allowShrinking(GTK_WINDOW(window_));
     if (definition.icon) {
         gtk_window_set_icon(GTK_WINDOW(window_), xpmImage(definition.icon));
     }

@@ -28,6 +28,11 @@ void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 
+// Lets the user make the window smaller than the extent of its controls.
+void allowShrinking(GtkWindow* window);
+// The area that holds a window's controls at their places; it asks for no minimum size, so
+// that the window can be made smaller than its controls.
+GtkWidget* newClientArea();
 // A box that stacks its children from top to bottom.
 GtkWidget* newColumn();
 // Tab moves through these children of the container in this order and reaches no other child.

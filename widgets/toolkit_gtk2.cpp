@@ -73,6 +73,15 @@ void keepScrollBarsBeside(GtkScrolledWindow*) {
     // GTK 2's scroll bars always stand beside the content.
 }
 
+void allowShrinking(GtkWindow* window) {
+    // GTK 2 would otherwise set the controls' extent as the window's minimum size.
+    g_object_set(window, "allow-shrink", TRUE, nullptr);
+}
+
+GtkWidget* newClientArea() {
+    return gtk_fixed_new(); // the window's allow-shrink overrides its size request
+}
+
 GtkWidget* newColumn() {
     return gtk_vbox_new(FALSE, 0);
 }

@@ -111,7 +111,43 @@ void narrow_text_view_class_init(NarrowTextViewClass* type) {
     GTK_WIDGET_CLASS(type)->get_preferred_width = narrowPreferredWidth;
 }
 
+// A GTK 3 window is never smaller than its content's minimum size, and a fixed container's is
+// the extent of its children; this one asks for none and still places them at their natural
+// sizes, cut off at its edges when it is smaller.
+struct ShrinkableFixed {
+    GtkFixed parent;
+};
+struct ShrinkableFixedClass {
+    GtkFixedClass parent;
+};
+G_DEFINE_TYPE(ShrinkableFixed, shrinkable_fixed, GTK_TYPE_FIXED)
+
+void shrinkable_fixed_init(ShrinkableFixed*) {}
+
+void noMinimumWidth(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(shrinkable_fixed_parent_class)->get_preferred_width(widget, minimum, natural);
+    *minimum = 0;
+}
+
+void noMinimumHeight(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(shrinkable_fixed_parent_class)->get_preferred_height(widget, minimum, natural);
+    *minimum = 0;
+}
+
+void shrinkable_fixed_class_init(ShrinkableFixedClass* type) {
+    GTK_WIDGET_CLASS(type)->get_preferred_width = noMinimumWidth;
+    GTK_WIDGET_CLASS(type)->get_preferred_height = noMinimumHeight;
+}
+
 } // namespace
+
+void allowShrinking(GtkWindow*) {
+    // A GTK 3 window's minimum size is its content's; the client area asks for none.
+}
+
+GtkWidget* newClientArea() {
+    return GTK_WIDGET(g_object_new(shrinkable_fixed_get_type(), nullptr));
+}
 
 GtkTextView* newTextView() {
     return GTK_TEXT_VIEW(g_object_new(narrow_text_view_get_type(), nullptr));

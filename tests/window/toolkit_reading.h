@@ -15,6 +15,8 @@ namespace windowtest {
 std::string captionOf(GtkWidget* button);
 // The buttons of a dialog's button row, in no particular order.
 std::vector<GtkWidget*> dialogButtons(GtkWidget* dialog);
+// The icon name of the picture a message dialog shows beside its text; empty without one.
+std::string iconOf(GtkWidget* dialog);
 // Makes a key event the test makes up come from the keyboard, as the toolkit expects.
 void attachKeyboard(GdkEvent* event);
 // The same for a button event and the mouse.

@@ -41,6 +41,28 @@ std::vector<GtkWidget*> dialogButtons(GtkWidget* dialog) {
     return found;
 }
 
+// The stock pictures of GTK 2's message dialogs, by the icon names they stand for.
+std::string iconOf(GtkWidget* dialog) {
+    const std::pair<const char*, const char*> names[] = {
+        {GTK_STOCK_DIALOG_INFO, "dialog-information"},
+        {GTK_STOCK_DIALOG_QUESTION, "dialog-question"},
+        {GTK_STOCK_DIALOG_WARNING, "dialog-warning"},
+        {GTK_STOCK_DIALOG_ERROR, "dialog-error"},
+    };
+    GtkWidget* image = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(dialog));
+    if (!GTK_IS_IMAGE(image) || gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_STOCK) {
+        return {};
+    }
+    gchar* stock = nullptr;
+    gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
+    for (const auto& [stockId, name] : names) {
+        if (stock && std::string(stock) == stockId) {
+            return name;
+        }
+    }
+    return stock ? stock : "";
+}
+
 void attachKeyboard(GdkEvent*) {
     // GTK 2 takes key events without a device.
 }

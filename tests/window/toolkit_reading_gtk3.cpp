@@ -24,6 +24,14 @@ void collectButtons(GtkWidget* widget, gpointer found) {
     }
 }
 
+void collectImages(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_IMAGE(widget) && gtk_widget_get_visible(widget)) {
+        static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), collectImages, found);
+    }
+}
+
 } // namespace
 
 std::string captionOf(GtkWidget* button) {
@@ -39,6 +47,19 @@ std::vector<GtkWidget*> dialogButtons(GtkWidget* dialog) {
     std::vector<GtkWidget*> found;
     gtk_container_forall(GTK_CONTAINER(dialog), collectButtons, &found);
     return found;
+}
+
+std::string iconOf(GtkWidget* dialog) {
+    std::vector<GtkWidget*> images;
+    gtk_container_forall(GTK_CONTAINER(dialog), collectImages, &images);
+    for (GtkWidget* image : images) {
+        if (gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_ICON_NAME) {
+            const gchar* name = nullptr;
+            gtk_image_get_icon_name(GTK_IMAGE(image), &name, nullptr);
+            return name ? name : "";
+        }
+    }
+    return {};
 }
 
 void attachKeyboard(GdkEvent* event) {

@@ -259,6 +259,7 @@ gboolean DialogAnswerer::poll(gpointer data) {
         g_free(text);
         seen.shownLines = shownLinesOf(dialog);
     }
+    seen.icon = iconOf(dialog);
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
     std::vector<GtkWidget*> widgetsOfButtons = dialogButtons(dialog);
     std::sort(widgetsOfButtons.begin(), widgetsOfButtons.end(), [](GtkWidget* a, GtkWidget* b) {

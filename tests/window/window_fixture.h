@@ -112,6 +112,7 @@ struct DialogSeen {
     std::string text;
     int shownLines = 0; // the lines the text takes on the screen, wrapped ones counted
     GtkMessageType type = GTK_MESSAGE_OTHER;
+    std::string icon;                 // the picture beside the text, by its icon name
     std::vector<std::string> buttons; // captions, left to right
     std::string focusedButton;        // the caption of the button holding the focus
     std::string statusLine;           // the main window's status line while it was open
