@@ -20,6 +20,6 @@ run "$2" -L sanitized
 shift 2
 while [[ $# -gt 0 ]]; do
     run "$1" -L toolkit
-    run "$2" -L sanitized -L toolkit
+    run "$2" -L toolkit-sanitized
     shift 2
 done
