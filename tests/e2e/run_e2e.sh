@@ -3,15 +3,18 @@
 # Usage: run_e2e.sh BUILD_DIR [PROGRAM]
 # BUILD_DIR is installed into a scratch prefix and the suite drives
 # <prefix>/bin/tidyFetchDesk; PROGRAM (the build tree's binary) stands in when
-# the install yields none. Without a DISPLAY the script runs itself under its
-# own Xvfb.
+# the install yields none. The script always runs itself under an Xvfb of its
+# own: on a display that other tests have used, the root window may still name
+# an accessibility bus that has gone with them, and the bridge tries that one
+# before the session's.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
     echo "usage: $0 BUILD_DIR [PROGRAM]" >&2
     exit 2
 fi
-if [[ -z ${DISPLAY:-} ]]; then
+if [[ -z ${TFD_E2E_OWN_DISPLAY:-} ]]; then
+    export TFD_E2E_OWN_DISPLAY=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
