@@ -1,4 +1,5 @@
-// A bare GTK 2 window with one label and nothing else: what start-up costs any GTK 2 program.
+// A bare GTK window with one label and nothing else: what start-up costs any program on the GTK
+// it is built for.
 
 #include <gtk/gtk.h>
 

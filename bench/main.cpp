@@ -4,7 +4,7 @@
 // tfd_bench --program PATH --bare PATH --bare-loop PATH --probe PATH --scratch DIR --url URL
 //           --served FILE
 //   --program    the built tidyFetchDesk, for the start-up time and the accessibility bus
-//   --bare       the bare GTK 2 label window, the yardstick for start-up
+//   --bare       the bare GTK label window, of the same toolkit, the yardstick for start-up
 //   --bare-loop  the bare run loop, the yardstick for a silent run's CPU
 //   --probe      the script that reads the text area through the accessibility bus
 //   --scratch    an empty folder for downloads

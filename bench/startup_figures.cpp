@@ -19,7 +19,7 @@ struct Peer {
 std::vector<Peer> peers(const Setup& setup) {
     return {
         {"tidyFetchDesk", {setup.program}, {}, {}},
-        {"bare GTK 2 label window", {setup.bare}, {}, {}},
+        {"bare GTK label window", {setup.bare}, {}, {}},
         {"zenity --forms, 4 fields",
          {"zenity", "--forms", "--add-entry=A", "--add-entry=B", "--add-entry=C", "--add-entry=D"},
          {},

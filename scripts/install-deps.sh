@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of tasks needs, and only those missing.
-# Usage: install-deps.sh build|run|test|bench|screenshot ...
+# Usage: install-deps.sh build|gtk2|gtk3|run|test|test-gtk2|test-gtk3|bench|screenshot ...
 set -euo pipefail
 
-build=(cmake make g++ pkg-config libgtk2.0-dev fonts-liberation)
+build=(cmake make g++ pkg-config fonts-liberation)
+# The toolkit a build is for: its development files.
+gtk2=(libgtk2.0-dev)
+gtk3=(libgtk-3-dev)
 run=(axel)
-test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core libatk-adaptor libgail-common
-      python3 python3-pyatspi desktop-file-utils dpkg-dev file clang libclang-rt-14-dev
-      llvm-14)
+test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi
+      desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14)
+# The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
+# (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
+test_gtk2=(libatk-adaptor libgail-common)
+test_gtk3=(libatk-bridge2.0-0)
 bench=(xterm xfonts-base zenity yad)
 screenshot=(xvfb xdotool imagemagick)
 
 wanted=()
 for group in "$@"; do
-    declare -n list="$group"
+    declare -n list="${group//-/_}"
     wanted+=("${list[@]}")
 done
 

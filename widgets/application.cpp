@@ -144,7 +144,7 @@ void Application::halt(int exitCode) {
     std::fflush(nullptr);
     if (mainForm_) {
         mainForm_->destroyWindow();
-        gdk_flush();
+        gdk_display_sync(gdk_display_get_default());
     }
     std::_Exit(code);
 }

@@ -1,7 +1,7 @@
 #include "widgets/control.h"
 
 #include "widgets/application.h"
-#include "widgets/native.h"
+#include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
 #include <stdexcept>
@@ -10,13 +10,6 @@
 namespace widgets {
 
 namespace {
-
-void applyFont(GtkWidget* widget, gpointer font) {
-    gtk_widget_modify_font(widget, static_cast<PangoFontDescription*>(font));
-    if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(GTK_CONTAINER(widget), applyFont, font);
-    }
-}
 
 GtkWidget* newButton(const ControlDefinition& definition) {
     return gtk_button_new_with_label(std::string(definition.text).c_str());
@@ -32,6 +25,7 @@ Control::Control(const ControlDefinition& definition, GtkWidget* widget)
     if (definition.width > 0 && definition.height > 0 && definition.kind != Kind::Label) {
         gtk_widget_set_size_request(widget_, definition.width, definition.height);
     }
+    toolkit::fitToDefinition(widget_);
 }
 
 void Control::bind(Event event, Handler) {
@@ -51,16 +45,11 @@ void Control::dispatchOn(const char* signal, Handler handler) {
 }
 
 void Control::setFont(const Font& font) {
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, std::string(font.family).c_str());
-    pango_font_description_set_absolute_size(description, font.pixelHeight * PANGO_SCALE);
-    applyFont(widget_, description);
-    pango_font_description_free(description);
+    toolkit::setFont(widget_, font);
 }
 
 void Control::setBackground(Rgb color) {
-    GdkColor gdk = toGdk(color);
-    gtk_widget_modify_bg(widget_, GTK_STATE_NORMAL, &gdk);
+    toolkit::setBackground(widget_, color);
 }
 
 Button::Button(const ControlDefinition& definition) : Control(definition, newButton(definition)) {}

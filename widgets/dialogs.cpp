@@ -2,6 +2,7 @@
 
 #include "logic/line_ends.h"
 #include "widgets/application.h"
+#include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
 #include <initializer_list>
@@ -12,7 +13,7 @@ namespace widgets {
 namespace {
 
 struct ButtonKind {
-    const char* label; // a stock id, or a plain caption; the last one stands rightmost
+    const char* label; // a standard button's caption, or a plain one; the last one stands rightmost
     int result;
 };
 
@@ -45,6 +46,7 @@ int run(const DialogKind& kind, std::string_view text) {
                                                kind.type, GTK_BUTTONS_NONE, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(kind.title).c_str());
     setLineWrap(dialog, kind.wrap);
+    toolkit::showMessageTypeIcon(GTK_MESSAGE_DIALOG(dialog), kind.type);
     for (const ButtonKind& button : kind.buttons) {
         gtk_dialog_add_button(GTK_DIALOG(dialog), button.label, button.result);
     }
@@ -61,21 +63,28 @@ int showInformation(std::string_view text) {
     return run({GTK_MESSAGE_INFO,
                 "Information",
                 false,
-                {{GTK_STOCK_OK, ResultOk}},
+                {{toolkit::captionOf(toolkit::StandardButton::Ok), ResultOk}},
                 ResultOk,
                 ResultCancel},
                text);
 }
 
 void showMessage(std::string_view text) {
-    run({GTK_MESSAGE_INFO, "", false, {{GTK_STOCK_OK, ResultOk}}, ResultOk, ResultCancel}, text);
+    run({GTK_MESSAGE_INFO,
+         "",
+         false,
+         {{toolkit::captionOf(toolkit::StandardButton::Ok), ResultOk}},
+         ResultOk,
+         ResultCancel},
+        text);
 }
 
 int askConfirmation(std::string_view text) {
     return run({GTK_MESSAGE_QUESTION,
                 "Confirmation",
                 false,
-                {{GTK_STOCK_NO, ResultNo}, {GTK_STOCK_YES, ResultYes}},
+                {{toolkit::captionOf(toolkit::StandardButton::No), ResultNo},
+                 {toolkit::captionOf(toolkit::StandardButton::Yes), ResultYes}},
                 ResultYes,
                 ResultCancel},
                text);
@@ -83,13 +92,14 @@ int askConfirmation(std::string_view text) {
 
 int showErrorReport(std::string_view title, std::string_view text) {
     // A failure's message may be of any length: GTK breaks it into lines that fit the screen.
-    return run({GTK_MESSAGE_ERROR,
-                title,
-                true,
-                {{"Abort", ResultAbort}, {GTK_STOCK_OK, ResultOk}},
-                ResultOk,
-                ResultOk},
-               text);
+    return run(
+        {GTK_MESSAGE_ERROR,
+         title,
+         true,
+         {{"Abort", ResultAbort}, {toolkit::captionOf(toolkit::StandardButton::Ok), ResultOk}},
+         ResultOk,
+         ResultOk},
+        text);
 }
 
 } // namespace widgets

@@ -7,6 +7,7 @@
 #include "widgets/notification.h"
 #include "widgets/select_directory_dialog.h"
 #include "widgets/status_bar.h"
+#include "widgets/toolkit.h"
 #include "widgets/xpm_image.h"
 
 #include <gtk/gtk.h>
@@ -44,15 +45,14 @@ std::unique_ptr<Object> makeControl(const ControlDefinition& definition) {
 
 Form::Form(const FormDefinition& definition)
     : Object(std::string(definition.name)), definition_(definition),
-      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), client_(gtk_fixed_new()) {
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), client_(toolkit::newClientArea()) {
     gtk_window_set_title(GTK_WINDOW(window_), std::string(definition.caption).c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), definition.clientWidth,
                                 definition.clientHeight);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     // An ordinary resizable window, which the user may also make smaller than its controls
-    // (they are then cut off at its edges): GTK 2 would otherwise set their extent as the
-    // window's minimum size.
-    g_object_set(window_, "allow-shrink", TRUE, nullptr);
+    // (they are then cut off at its edges).
+    toolkit::allowShrinking(GTK_WINDOW(window_));
     if (definition.icon) {
         gtk_window_set_icon(GTK_WINDOW(window_), xpmImage(definition.icon));
     }
@@ -70,7 +70,7 @@ Form::~Form() {
 }
 
 void Form::build() {
-    GtkWidget* column = gtk_vbox_new(FALSE, 0);
+    GtkWidget* column = toolkit::newColumn();
     gtk_container_add(GTK_CONTAINER(window_), column);
     gtk_box_pack_start(GTK_BOX(column), client_, TRUE, TRUE, 0);
     for (const ControlDefinition& definition : definition_.controls) {
@@ -100,21 +100,17 @@ void Form::build() {
         }
     }
     auto chainOf = [this](std::string_view parent) {
-        GList* chain = nullptr;
+        std::vector<GtkWidget*> chain;
         for (const ControlDefinition* definition : tabOrderOf(definition_, parent)) {
-            chain = g_list_append(chain, find<Control>(definition->name).widget());
+            chain.push_back(find<Control>(definition->name).widget());
         }
         return chain;
     };
-    GList* chain = chainOf("");
-    gtk_container_set_focus_chain(GTK_CONTAINER(client_), chain);
-    g_list_free(chain);
+    toolkit::setFocusOrder(client_, chainOf(""));
     for (const ControlDefinition& definition : definition_.controls) {
         if (definition.kind == Kind::Panel) {
-            chain = chainOf(definition.name);
-            gtk_container_set_focus_chain(GTK_CONTAINER(find<Panel>(definition.name).container()),
-                                          chain);
-            g_list_free(chain);
+            toolkit::setFocusOrder(find<Panel>(definition.name).container(),
+                                   chainOf(definition.name));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "widgets/memo.h"
 
-#include "widgets/native.h"
+#include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
 
@@ -13,6 +13,7 @@ GtkWidget* newScrolledWindow() {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_ALWAYS);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+    toolkit::keepScrollBarsBeside(GTK_SCROLLED_WINDOW(scrolled));
     return scrolled;
 }
 
@@ -27,7 +28,7 @@ gint length(std::string_view text) {
 } // namespace
 
 Memo::Memo(const ControlDefinition& definition)
-    : Control(definition, newScrolledWindow()), view_(GTK_TEXT_VIEW(gtk_text_view_new())) {
+    : Control(definition, newScrolledWindow()), view_(toolkit::newTextView()) {
     gtk_text_view_set_editable(view_, FALSE);
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD);
     // Before the view's own handler, which may lay out lines and so move the end.
@@ -37,8 +38,7 @@ Memo::Memo(const ControlDefinition& definition)
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     if (definition.color) {
-        GdkColor base = toGdk(*definition.color);
-        gtk_widget_modify_base(GTK_WIDGET(view_), GTK_STATE_NORMAL, &base);
+        toolkit::setTextBackground(view_, *definition.color);
     }
     setText(definition.text);
 }
@@ -62,10 +62,7 @@ void Memo::setText(std::string_view text) {
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
-    GdkColor base = toGdk(background);
-    GdkColor text = toGdk(foreground);
-    gtk_widget_modify_base(GTK_WIDGET(view_), GTK_STATE_NORMAL, &base);
-    gtk_widget_modify_text(GTK_WIDGET(view_), GTK_STATE_NORMAL, &text);
+    toolkit::setTextColors(view_, background, foreground);
 }
 
 void Memo::appendOutput(std::string_view text) {
@@ -153,16 +150,12 @@ bool Memo::showsEnd() const {
            gtk_adjustment_get_upper(scroll);
 }
 
-// The text view scrolls to a mark once it has laid out the lines there, which it would do when
-// events are next handled; a scroll of the user's handled before that would be undone by it. A
-// change of the scroll position makes the view lay out and scroll at once.
 void Memo::scrollToEnd() {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
-    gtk_text_view_scroll_mark_onscreen(view_, endMark_);
-    gtk_adjustment_value_changed(verticalScroll());
+    toolkit::scrollToEndNow(view_, endMark_);
 }
 
 GtkAdjustment* Memo::verticalScroll() const {

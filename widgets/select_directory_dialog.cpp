@@ -1,6 +1,7 @@
 #include "widgets/select_directory_dialog.h"
 
 #include "widgets/application.h"
+#include "widgets/toolkit.h"
 
 #include <climits>
 #include <cstdlib>
@@ -40,7 +41,8 @@ SelectDirectoryDialog::SelectDirectoryDialog(const ControlDefinition& definition
 bool SelectDirectoryDialog::execute() {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         "Select Directory", Application::activeWindow(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-        GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+        toolkit::captionOf(toolkit::StandardButton::Cancel), GTK_RESPONSE_CANCEL,
+        toolkit::captionOf(toolkit::StandardButton::Open), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);

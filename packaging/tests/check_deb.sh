@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder, checks its metadata and file list, unpacks it
 # into a scratch root and checks the unpacked tree.
-# Usage: check_deb.sh CPACK_CONFIG SCRATCH_DIR
+# Usage: check_deb.sh CPACK_CONFIG SCRATCH_DIR [gtk2|gtk3]
 set -euo pipefail
 
 config=$1
 scratch=$2
+toolkit=${3:-gtk2}
 here=$(dirname "$0")
 status=0
 fail() {
@@ -30,10 +31,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 [[ $(field Version) =~ ^[0-9][0-9.]*$ ]] || fail "Version is '$(field Version)'"
-# Depends is a comma-separated list; one entry must ask for GTK 2.24 or later.
+# Depends is a comma-separated list; one entry must ask for the GTK the program was built for,
+# and none for the other one.
 depends=$(field Depends)
-grep -qE '(^|, *)libgtk2\.0-0 \(>= 2\.24[^)]*\)' <<<"$depends" ||
-    fail "Depends lacks libgtk2.0-0 (>= 2.24): '$depends'"
+case $toolkit in
+gtk2) wanted='libgtk2\.0-0 \(>= 2\.24[^)]*\)' unwanted='libgtk-3-0' ;;
+gtk3) wanted='libgtk-3-0 \(>= 3\.24[^)]*\)' unwanted='libgtk2\.0-0' ;;
+*) echo "FAIL: unknown toolkit '$toolkit'" >&2; exit 1 ;;
+esac
+grep -qE "(^|, *)$wanted" <<<"$depends" || fail "Depends lacks $wanted: '$depends'"
+! grep -qE "(^|, *)$unwanted" <<<"$depends" || fail "Depends names $unwanted: '$depends'"
 
 # Exactly these files and nothing else, so that no build or test artefact slips into the package.
 expected=$'./usr/bin/tidyFetchDesk\n./usr/share/applications/tidyFetchDesk.desktop

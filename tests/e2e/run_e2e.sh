@@ -3,15 +3,18 @@
 # Usage: run_e2e.sh BUILD_DIR [PROGRAM]
 # BUILD_DIR is installed into a scratch prefix and the suite drives
 # <prefix>/bin/tidyFetchDesk; PROGRAM (the build tree's binary) stands in when
-# the install yields none. Without a DISPLAY the script runs itself under its
-# own Xvfb.
+# the install yields none. The script always runs itself under an Xvfb of its
+# own: on a display that other tests have used, the root window may still name
+# an accessibility bus that has gone with them, and the bridge tries that one
+# before the session's.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
     echo "usage: $0 BUILD_DIR [PROGRAM]" >&2
     exit 2
 fi
-if [[ -z ${DISPLAY:-} ]]; then
+if [[ -z ${TFD_E2E_OWN_DISPLAY:-} ]]; then
+    export TFD_E2E_OWN_DISPLAY=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
@@ -32,9 +35,17 @@ else
 fi
 echo "run_e2e.sh: testing $program"
 
-# The accessibility bridge needs a session bus; the at-spi bus is started on demand.
+# The accessibility bridge needs a session bus; the at-spi bus is started on demand. The
+# modules that bring the bridge come from the build (TFD_GTK_MODULES, empty where the toolkit
+# has it built in); GTK 2's are the default.
 unset NO_AT_BRIDGE
-export GTK_MODULES=gail:atk-bridge TFD_PROGRAM=$program PYTHONDONTWRITEBYTECODE=1
+modules=${TFD_GTK_MODULES-gail:atk-bridge}
+if [[ -n $modules ]]; then
+    export GTK_MODULES=$modules
+else
+    unset GTK_MODULES
+fi
+export TFD_PROGRAM=$program PYTHONDONTWRITEBYTECODE=1
 # Debian's own interpreter: it is the one with pyatspi. pyatspi's wrappers call
 # deprecated Atspi functions, and those warnings would only bury the results.
 dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \

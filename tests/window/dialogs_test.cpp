@@ -13,6 +13,7 @@ struct DialogCase {
     std::function<int(std::string_view)> open;
     const char* title;
     GtkMessageType type;
+    const char* icon;                 // the picture beside the text, by its icon name
     std::vector<std::string> buttons; // left to right
     const char* focused;
     int byDefault, byEscape, byCloseBox;
@@ -26,6 +27,7 @@ std::vector<DialogCase> dialogCases() {
          widgets::showInformation,
          "Information",
          GTK_MESSAGE_INFO,
+         "dialog-information",
          {"OK"},
          "OK",
          widgets::ResultOk,
@@ -38,6 +40,7 @@ std::vector<DialogCase> dialogCases() {
          },
          "",
          GTK_MESSAGE_INFO,
+         "dialog-information",
          {"OK"},
          "OK",
          noResult,
@@ -47,6 +50,7 @@ std::vector<DialogCase> dialogCases() {
          widgets::askConfirmation,
          "Confirmation",
          GTK_MESSAGE_QUESTION,
+         "dialog-question",
          {"No", "Yes"},
          "Yes",
          widgets::ResultYes,
@@ -56,6 +60,7 @@ std::vector<DialogCase> dialogCases() {
          [](std::string_view text) { return widgets::showErrorReport("tidyFetchDesk", text); },
          "tidyFetchDesk",
          GTK_MESSAGE_ERROR,
+         "dialog-error",
          {"Abort", "OK"},
          "OK",
          widgets::ResultOk,
@@ -80,6 +85,7 @@ TEST_F(DialogTest, KindsHaveTheirTitlesIconsButtonsAndResults) {
             const DialogSeen& seen = answerer.seen()[0];
             EXPECT_EQ(seen.title, c.title);
             EXPECT_EQ(seen.type, c.type);
+            EXPECT_EQ(seen.icon, c.icon);
             EXPECT_EQ(seen.buttons, c.buttons);
             EXPECT_EQ(seen.focusedButton, c.focused);
         }

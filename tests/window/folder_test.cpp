@@ -65,7 +65,12 @@ class ChooserDriver {
         }
         if (!self->select_.empty() &&
             take(gtk_file_chooser_get_filename(chooser)) != self->select_) {
-            return TRUE; // the chooser is still reading the folder
+            // The chooser is still reading the folder; one that was busy reading another folder
+            // may have dropped the selection, so it is asked for again now and then.
+            if (++self->waitedForSelection_ % 10 == 0) {
+                gtk_file_chooser_select_filename(chooser, self->select_.c_str());
+            }
+            return TRUE;
         }
         gtk_dialog_response(GTK_DIALOG(dialog),
                             self->confirm_ ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
@@ -75,6 +80,7 @@ class ChooserDriver {
     std::string select_;
     bool confirm_;
     int settling_ = 0;
+    int waitedForSelection_ = 0;
     guint source_;
 };
 

@@ -3,8 +3,6 @@
 
 #include "window_fixture.h"
 
-#include <array>
-
 namespace windowtest {
 namespace {
 
@@ -51,13 +49,9 @@ class RunOutputTest : public MainWindowTest, public ::testing::WithParamInterfac
         click(form().BitBtnStartDownload);
     }
     void expectDarkTextArea() {
-        GtkStyle* style = gtk_widget_get_style(GTK_WIDGET(form().MemoAnleitung.view()));
-        const GdkColor& base = style->base[GTK_STATE_NORMAL];
-        const GdkColor& text = style->text[GTK_STATE_NORMAL];
-        EXPECT_EQ((std::array<int, 3>{base.red, base.green, base.blue}),
-                  (std::array<int, 3>{0, 0, 0}));
-        EXPECT_EQ((std::array<int, 3>{text.red, text.green, text.blue}),
-                  (std::array<int, 3>{0, 65535, 0}));
+        const Painted painted = paintedColors(GTK_WIDGET(form().MemoAnleitung.view()));
+        EXPECT_EQ(painted.background, (Color{0, 0, 0}));
+        EXPECT_EQ(painted.ink, (Color{0, 255, 0}));
     }
 
     ScratchFolder scratch_;

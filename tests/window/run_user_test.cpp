@@ -36,18 +36,7 @@ class RunUserTest : public MainWindowTest {
     }
     // A press and release of the left mouse button at a point of the text.
     void clickAt(int x, int y) {
-        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->button.window = GDK_WINDOW(
-                g_object_ref(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT)));
-            event->button.send_event = TRUE;
-            event->button.time = GDK_CURRENT_TIME;
-            event->button.x = x;
-            event->button.y = y;
-            event->button.button = 1;
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-        }
+        clickInWindow(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT), x, y);
     }
 
     ScratchFolder scratch_;

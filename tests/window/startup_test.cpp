@@ -79,9 +79,9 @@ TEST_F(MainWindowTest, WindowHasNoMinimumSize) {
 TEST_F(MainWindowTest, WindowOpensCentredOnTheScreen) {
     gint x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(form().window()), &x, &y);
-    GdkScreen* screen = gtk_widget_get_screen(form().window());
-    EXPECT_NEAR(x, (gdk_screen_get_width(screen) - 810) / 2, 1);
-    EXPECT_NEAR(y, (gdk_screen_get_height(screen) - 455) / 2, 1);
+    const auto [screenWidth, screenHeight] = screenSize();
+    EXPECT_NEAR(x, (screenWidth - 810) / 2, 1);
+    EXPECT_NEAR(y, (screenHeight - 455) / 2, 1);
 }
 
 TEST_F(MainWindowTest, EveryControlStandsAtItsPlace) {
@@ -207,23 +207,17 @@ TEST_F(MainWindowTest, HintsAreTheTooltips) {
 }
 
 TEST_F(MainWindowTest, PanelIsMoneyGreenInArialAndTextAreaCream) {
-    GtkStyle* panel = gtk_widget_get_style(form().PanelComputer.widget());
-    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].red, 192 * 257);
-    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].green, 220 * 257);
-    EXPECT_EQ(panel->bg[GTK_STATE_NORMAL].blue, 192 * 257);
-    GtkStyle* memo = gtk_widget_get_style(GTK_WIDGET(form().MemoAnleitung.view()));
-    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].red, 255 * 257);
-    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].green, 251 * 257);
-    EXPECT_EQ(memo->base[GTK_STATE_NORMAL].blue, 240 * 257);
+    EXPECT_EQ(paintedColors(form().PanelComputer.widget()).background, (Color{192, 220, 192}));
+    EXPECT_EQ(paintedColors(GTK_WIDGET(form().MemoAnleitung.view())).background,
+              (Color{255, 251, 240}));
     for (const char* name : {"EditBefehl", "LabelVerbindungen", "CheckBoxBandbreite"}) {
         GtkWidget* widget = form().find<widgets::Control>(name).widget();
         if (GTK_IS_BIN(widget)) {
             widget = gtk_bin_get_child(GTK_BIN(widget));
         }
-        const PangoFontDescription* font = gtk_widget_get_style(widget)->font_desc;
-        EXPECT_STREQ(pango_font_description_get_family(font), "Arial") << name;
-        EXPECT_EQ(pango_font_description_get_size(font), 13 * PANGO_SCALE) << name;
-        EXPECT_TRUE(pango_font_description_get_size_is_absolute(font)) << name;
+        const FontSeen font = fontOf(widget);
+        EXPECT_EQ(font.family, "Arial") << name;
+        EXPECT_DOUBLE_EQ(font.pixelSize, 13.0) << name;
     }
     GtkTextView* view = form().MemoAnleitung.view();
     EXPECT_FALSE(gtk_text_view_get_editable(view));

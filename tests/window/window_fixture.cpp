@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "mainwindow/icon.h"
+#include "toolkit_reading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gdk/gdkkeysyms.h>
+#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace windowtest {
 
@@ -20,24 +23,6 @@ void recordWarning(const gchar* domain, GLogLevelFlags level, const gchar* messa
     if (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) {
         loggedWarnings().push_back(std::string(domain ? domain : "") + ": " + message);
     }
-}
-
-std::string captionOf(GtkWidget* button) {
-    const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
-    if (!label) {
-        return {};
-    }
-    GtkStockItem item;
-    if (gtk_button_get_use_stock(GTK_BUTTON(button)) && gtk_stock_lookup(label, &item)) {
-        std::string caption;
-        for (const char* c = item.label; *c; ++c) {
-            if (*c != '_') {
-                caption += *c;
-            }
-        }
-        return caption;
-    }
-    return label;
 }
 
 GtkWidget* openDialog() {
@@ -76,12 +61,14 @@ void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType
     event->key.keyval = keyval;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                          keyval, &keys, &count) &&
         count > 0) {
         event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
         event->key.group = static_cast<guint8>(keys[0].group);
     }
     g_free(keys);
+    attachKeyboard(event);
     gtk_main_do_event(event);
     gdk_event_free(event);
 }
@@ -121,6 +108,68 @@ void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
     GdkWindow* window = gtk_widget_get_window(toplevel);
     sendKey(window, keyval, GDK_KEY_PRESS, modifiers);
     sendKey(window, keyval, GDK_KEY_RELEASE, modifiers);
+}
+
+void clickInWindow(GdkWindow* window, int x, int y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        attachPointer(event);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+void PrintTo(const Color& color, std::ostream* out) {
+    *out << "rgb(" << color.red << ", " << color.green << ", " << color.blue << ")";
+}
+
+Painted paintedColors(GtkWidget* widget) {
+    const std::vector<Color> pixels = pixelsOf(widget);
+    Painted painted;
+    std::map<std::tuple<int, int, int>, int> counts;
+    int most = 0;
+    for (const Color& pixel : pixels) {
+        const int count = ++counts[{pixel.red, pixel.green, pixel.blue}];
+        if (count > most) {
+            most = count;
+            painted.background = pixel;
+        }
+    }
+    auto distance = [&painted](const Color& c) {
+        return std::abs(c.red - painted.background.red) +
+               std::abs(c.green - painted.background.green) +
+               std::abs(c.blue - painted.background.blue);
+    };
+    painted.ink = painted.background;
+    for (const Color& pixel : pixels) {
+        if (distance(pixel) > distance(painted.ink)) {
+            painted.ink = pixel;
+        }
+    }
+    return painted;
+}
+
+FontSeen fontOf(GtkWidget* widget) {
+    const PangoFontDescription* font =
+        pango_context_get_font_description(gtk_widget_get_pango_context(widget));
+    double size = double(pango_font_description_get_size(font)) / PANGO_SCALE;
+    if (!pango_font_description_get_size_is_absolute(font)) {
+        // A size in points: the screen's resolution says how many pixels that is.
+        double dpi = pango_cairo_context_get_resolution(gtk_widget_get_pango_context(widget));
+        size = size * (dpi > 0 ? dpi : 96.0) / 72.0;
+    }
+    return {pango_font_description_get_family(font), size};
+}
+
+std::pair<int, int> screenSize() {
+    GdkWindow* root = gdk_get_default_root_window();
+    return {gdk_window_get_width(root), gdk_window_get_height(root)};
 }
 
 void requestClose(GtkWidget* window) {
@@ -210,14 +259,9 @@ gboolean DialogAnswerer::poll(gpointer data) {
         g_free(text);
         seen.shownLines = shownLinesOf(dialog);
     }
-    GList* buttons =
-        gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
+    seen.icon = iconOf(dialog);
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
-    std::vector<GtkWidget*> widgetsOfButtons;
-    for (GList* item = buttons; item; item = item->next) {
-        widgetsOfButtons.push_back(GTK_WIDGET(item->data));
-    }
-    g_list_free(buttons);
+    std::vector<GtkWidget*> widgetsOfButtons = dialogButtons(dialog);
     std::sort(widgetsOfButtons.begin(), widgetsOfButtons.end(), [](GtkWidget* a, GtkWidget* b) {
         GtkAllocation left, right;
         gtk_widget_get_allocation(a, &left);

@@ -10,10 +10,16 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#if GTK_CHECK_VERSION(3, 0, 0)
+// The key names GDK_Tab, GDK_Return, ... that GTK 2 has; GTK 3 calls them GDK_KEY_Tab, ...
+#include <gdk/gdkkeysyms-compat.h>
+#endif
 #include <memory>
+#include <ostream>
 #include <signal.h>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace windowtest {
@@ -35,6 +41,30 @@ void typeText(GtkWidget* widget, const std::string& utf8);
 void pressKey(GtkWidget* widget, guint keyval);
 // The same with modifier keys held down, e.g. GDK_SHIFT_MASK to extend a selection.
 void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
+
+// A press and release of the left mouse button at a point of a native window.
+void clickInWindow(GdkWindow* window, int x, int y);
+
+// What the user sees of a widget, read from the screen the same way on every toolkit.
+struct Color {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Color&) const = default;
+};
+void PrintTo(const Color& color, std::ostream* out);
+struct Painted {
+    Color background; // the colour most of the widget's pixels have
+    Color ink;        // the one furthest from it: fully covered pixels of text drawn on it
+};
+// The widget's pixels as they are on the screen once every pending drawing is done.
+Painted paintedColors(GtkWidget* widget);
+// The font the widget lays out its text in.
+struct FontSeen {
+    std::string family;
+    double pixelSize = 0; // the height of the characters on the screen, in pixels
+};
+FontSeen fontOf(GtkWidget* widget);
+// The size of the screen the widget is on, in pixels.
+std::pair<int, int> screenSize();
 
 // A close request to a top-level window, as the window manager sends it for the close box.
 void requestClose(GtkWidget* window);
@@ -82,6 +112,7 @@ struct DialogSeen {
     std::string text;
     int shownLines = 0; // the lines the text takes on the screen, wrapped ones counted
     GtkMessageType type = GTK_MESSAGE_OTHER;
+    std::string icon;                 // the picture beside the text, by its icon name
     std::vector<std::string> buttons; // captions, left to right
     std::string focusedButton;        // the caption of the button holding the focus
     std::string statusLine;           // the main window's status line while it was open

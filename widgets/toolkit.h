@@ -1,0 +1,47 @@
+#pragma once
+
+// What GTK 2 and GTK 3 do differently, behind one set of calls; only for the layer's own
+// sources. Each toolkit has its implementation: toolkit_gtk2.cpp, toolkit_gtk3.cpp.
+
+#include "widgets/definition.h"
+
+#include <gtk/gtk.h>
+#include <vector>
+
+namespace widgets::toolkit {
+
+// Lets a control take the size its definition gives even where the theme asks for more.
+void fitToDefinition(GtkWidget* widget);
+// The font of the widget and of every widget inside it.
+void setFont(GtkWidget* widget, const Font& font);
+// The background a container shows behind its children.
+void setBackground(GtkWidget* widget, Rgb color);
+// The colours of a text view's text: the background behind it, and the characters.
+void setTextBackground(GtkTextView* view, Rgb background);
+void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);
+// A text view that asks no more width than its margins, however long an unbroken line is: the
+// area keeps its definition's width, and such a line is cut off at its edge.
+GtkTextView* newTextView();
+// Scrolls the view to the mark at the end of its text at once, not when events are next
+// handled: a scroll of the user's handled before then would be undone by it.
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
+// A scrolled window whose scroll bars stand beside the content, not over it.
+void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
+
+// Lets the user make the window smaller than the extent of its controls.
+void allowShrinking(GtkWindow* window);
+// The area that holds a window's controls at their places; it asks for no minimum size, so
+// that the window can be made smaller than its controls.
+GtkWidget* newClientArea();
+// A box that stacks its children from top to bottom.
+GtkWidget* newColumn();
+// Tab moves through these children of the container in this order and reaches no other child.
+void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order);
+
+// The toolkit's standard buttons, captioned in the desktop's language.
+enum class StandardButton { Ok, Yes, No, Cancel, Open };
+const char* captionOf(StandardButton button);
+// Makes a message dialog show the picture of its message type beside the text.
+void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type);
+
+} // namespace widgets::toolkit

@@ -1,0 +1,118 @@
+// The GTK 2 side of the toolkit differences: styles set on the widgets, stock buttons.
+
+#include "widgets/toolkit.h"
+
+#include <string>
+
+namespace widgets::toolkit {
+
+namespace {
+
+GdkColor toGdk(Rgb c) {
+    GdkColor color{};
+    color.red = static_cast<guint16>(c.red * 257);
+    color.green = static_cast<guint16>(c.green * 257);
+    color.blue = static_cast<guint16>(c.blue * 257);
+    return color;
+}
+
+void applyFont(GtkWidget* widget, gpointer font) {
+    gtk_widget_modify_font(widget, static_cast<PangoFontDescription*>(font));
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), applyFont, font);
+    }
+}
+
+} // namespace
+
+void fitToDefinition(GtkWidget*) {
+    // GTK 2's themes ask no more than the definition's sizes.
+}
+
+void setFont(GtkWidget* widget, const Font& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, std::string(font.family).c_str());
+    pango_font_description_set_absolute_size(description, font.pixelHeight * PANGO_SCALE);
+    applyFont(widget, description);
+    pango_font_description_free(description);
+}
+
+void setBackground(GtkWidget* widget, Rgb color) {
+    GdkColor gdk = toGdk(color);
+    gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &gdk);
+}
+
+void setTextBackground(GtkTextView* view, Rgb background) {
+    GdkColor base = toGdk(background);
+    gtk_widget_modify_base(GTK_WIDGET(view), GTK_STATE_NORMAL, &base);
+}
+
+void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
+    GdkColor base = toGdk(background);
+    GdkColor text = toGdk(foreground);
+    gtk_widget_modify_base(GTK_WIDGET(view), GTK_STATE_NORMAL, &base);
+    gtk_widget_modify_text(GTK_WIDGET(view), GTK_STATE_NORMAL, &text);
+}
+
+GtkTextView* newTextView() {
+    // With a width from set_size_request, GTK 2 gives the text view no more than that.
+    return GTK_TEXT_VIEW(gtk_text_view_new());
+}
+
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+    // The view scrolls to the mark once it has laid out the lines there, which it would do when
+    // events are next handled. A change of the scroll position makes it lay out and scroll at
+    // once.
+    gtk_text_view_scroll_mark_onscreen(view, end);
+    GtkWidget* scrolled = gtk_widget_get_parent(GTK_WIDGET(view));
+    g_signal_emit_by_name(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled)),
+                          "value-changed");
+}
+
+void keepScrollBarsBeside(GtkScrolledWindow*) {
+    // GTK 2's scroll bars always stand beside the content.
+}
+
+void allowShrinking(GtkWindow* window) {
+    // GTK 2 would otherwise set the controls' extent as the window's minimum size.
+    g_object_set(window, "allow-shrink", TRUE, nullptr);
+}
+
+GtkWidget* newClientArea() {
+    return gtk_fixed_new(); // the window's allow-shrink overrides its size request
+}
+
+GtkWidget* newColumn() {
+    return gtk_vbox_new(FALSE, 0);
+}
+
+void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order) {
+    GList* chain = nullptr;
+    for (GtkWidget* widget : order) {
+        chain = g_list_append(chain, widget);
+    }
+    gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
+    g_list_free(chain);
+}
+
+const char* captionOf(StandardButton button) {
+    switch (button) {
+    case StandardButton::Ok:
+        return GTK_STOCK_OK;
+    case StandardButton::Yes:
+        return GTK_STOCK_YES;
+    case StandardButton::No:
+        return GTK_STOCK_NO;
+    case StandardButton::Cancel:
+        return GTK_STOCK_CANCEL;
+    case StandardButton::Open:
+        return GTK_STOCK_OPEN;
+    }
+    return GTK_STOCK_OK;
+}
+
+void showMessageTypeIcon(GtkMessageDialog*, GtkMessageType) {
+    // A GTK 2 message dialog shows its type's picture by itself.
+}
+
+} // namespace widgets::toolkit

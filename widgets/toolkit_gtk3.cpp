@@ -1,0 +1,280 @@
+// The GTK 3 side of the toolkit differences. Fonts, colours and sizes come from small style
+// sheets that each widget carries for itself, so nothing leaks into other windows (the dialogs,
+// the folder chooser); the focus order is kept by the containers' focus handlers.
+
+#include "widgets/toolkit.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace widgets::toolkit {
+
+namespace {
+
+// GTK 3's default theme gives entries, buttons and check boxes minimum sizes above those a
+// window definition uses (25 px entries and buttons, 22 px check boxes, captions that just fit);
+// without the padding and with a narrower gap beside the tick box the text still fits.
+constexpr const char* fittingSizes = "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }"
+                                     "button { min-height: 0; min-width: 0; padding: 0 4px; }"
+                                     "checkbutton { min-height: 0; padding: 0; }"
+                                     "checkbutton check { margin: 0 2px 0 0; }";
+
+std::string cssColor(Rgb c) {
+    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+           std::to_string(c.blue) + ")";
+}
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+// Each widget has one style sheet per purpose; setting it again replaces the rules, so a colour
+// set twice leaves no stale rule behind.
+void restyle(GtkWidget* widget, const char* purpose, const std::string& css) {
+    auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), purpose));
+    if (!provider) {
+        provider = gtk_css_provider_new();
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                       GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_set_data_full(G_OBJECT(widget), purpose, provider, g_object_unref);
+    }
+    GError* rawError = nullptr;
+    if (!gtk_css_provider_load_from_data(provider, css.c_str(), -1, &rawError)) {
+        std::unique_ptr<GError, ErrorFree> error{rawError};
+        throw std::logic_error("style sheet '" + css + "' refused: " + error->message);
+    }
+}
+
+// The widget and every widget inside it, gathered before any is styled: a refused style sheet
+// throws, and must not do so through GTK's frames.
+void gather(GtkWidget* widget, gpointer found) {
+    static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), gather, found);
+    }
+}
+
+// Tab and Shift+Tab inside the container: the next child in the order that takes the focus,
+// starting behind the child that holds it now (which may move it inside itself first).
+gboolean focusInOrder(GtkWidget* container, GtkDirectionType direction, gpointer data) {
+    if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) {
+        return FALSE; // the arrow keys keep GTK's own rules
+    }
+    std::vector<GtkWidget*> order = *static_cast<const std::vector<GtkWidget*>*>(data);
+    if (direction == GTK_DIR_TAB_BACKWARD) {
+        std::reverse(order.begin(), order.end());
+    }
+    auto next = order.begin();
+    if (GtkWidget* current = gtk_container_get_focus_child(GTK_CONTAINER(container))) {
+        next = std::find(order.begin(), order.end(), current);
+        if (next == order.end()) {
+            next = order.begin();
+        } else if (gtk_widget_is_focus(current)) {
+            // A button is a container too, and one in a window without the keyboard focus
+            // would take the focus again instead of passing it on.
+            ++next;
+        }
+    }
+    // GTK's own handler would go on by position otherwise.
+    g_signal_stop_emission_by_name(container, "focus");
+    for (; next != order.end(); ++next) {
+        if (gtk_widget_child_focus(*next, direction)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// GTK 3 makes a widget's minimum width at least what its content needs, whatever the size
+// request says; for a wrapping text view that is its longest line that has no place to break.
+struct NarrowTextView {
+    GtkTextView parent;
+};
+struct NarrowTextViewClass {
+    GtkTextViewClass parent;
+};
+G_DEFINE_TYPE(NarrowTextView, narrow_text_view, GTK_TYPE_TEXT_VIEW)
+
+void narrow_text_view_init(NarrowTextView*) {}
+
+void narrowPreferredWidth(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(narrow_text_view_parent_class)->get_preferred_width(widget, minimum, natural);
+    GtkTextView* view = GTK_TEXT_VIEW(widget);
+    *minimum = gtk_text_view_get_left_margin(view) + gtk_text_view_get_right_margin(view);
+    *natural = *minimum;
+}
+
+void narrow_text_view_class_init(NarrowTextViewClass* type) {
+    GTK_WIDGET_CLASS(type)->get_preferred_width = narrowPreferredWidth;
+}
+
+// A GTK 3 window is never smaller than its content's minimum size, and a fixed container's is
+// the extent of its children; this one asks for none and still places them at their natural
+// sizes, cut off at its edges when it is smaller.
+struct ShrinkableFixed {
+    GtkFixed parent;
+};
+struct ShrinkableFixedClass {
+    GtkFixedClass parent;
+};
+G_DEFINE_TYPE(ShrinkableFixed, shrinkable_fixed, GTK_TYPE_FIXED)
+
+void shrinkable_fixed_init(ShrinkableFixed*) {}
+
+void noMinimumWidth(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(shrinkable_fixed_parent_class)->get_preferred_width(widget, minimum, natural);
+    *minimum = 0;
+}
+
+void noMinimumHeight(GtkWidget* widget, gint* minimum, gint* natural) {
+    GTK_WIDGET_CLASS(shrinkable_fixed_parent_class)->get_preferred_height(widget, minimum, natural);
+    *minimum = 0;
+}
+
+void shrinkable_fixed_class_init(ShrinkableFixedClass* type) {
+    GTK_WIDGET_CLASS(type)->get_preferred_width = noMinimumWidth;
+    GTK_WIDGET_CLASS(type)->get_preferred_height = noMinimumHeight;
+}
+
+} // namespace
+
+void allowShrinking(GtkWindow*) {
+    // A GTK 3 window's minimum size is its content's; the client area asks for none.
+}
+
+GtkWidget* newClientArea() {
+    return GTK_WIDGET(g_object_new(shrinkable_fixed_get_type(), nullptr));
+}
+
+GtkTextView* newTextView() {
+    return GTK_TEXT_VIEW(g_object_new(narrow_text_view_get_type(), nullptr));
+}
+
+void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+    gtk_text_view_scroll_mark_onscreen(view, end);
+    // GTK 3 lays out once per frame of its frame clock. A new layout of the view, done here,
+    // measures the lines around the mark and scrolls; lines further up are measured later, and
+    // the view then keeps its first line in place. The scroll to the mark itself counts those
+    // lines as empty and stops short, so the end is set on the scroll range.
+    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    if (GTK_IS_WINDOW(window) && gtk_widget_get_visible(window)) {
+        gtk_widget_queue_resize(GTK_WIDGET(view));
+        gtk_container_check_resize(GTK_CONTAINER(window));
+    }
+    GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+    gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
+                                         gtk_adjustment_get_page_size(scroll));
+}
+
+void fitToDefinition(GtkWidget* widget) {
+    restyle(widget, "tfd-sizes", fittingSizes);
+    if (GTK_IS_ENTRY(widget)) {
+        // Otherwise an entry is at least 150 px wide, whatever its definition says.
+        gtk_entry_set_width_chars(GTK_ENTRY(widget), 0);
+    }
+    if (GTK_IS_STATUSBAR(widget)) {
+        // The status bar's margins are widget properties, not style: 10 px at its sides and 6 px
+        // above and below it, 4 px around its text; it would stand inset and 31 px high.
+        gtk_widget_set_margin_start(widget, 0);
+        gtk_widget_set_margin_end(widget, 0);
+        gtk_widget_set_margin_top(widget, 0);
+        gtk_widget_set_margin_bottom(widget, 0);
+        GtkWidget* text = gtk_statusbar_get_message_area(GTK_STATUSBAR(widget));
+        gtk_widget_set_margin_top(text, 0);
+        gtk_widget_set_margin_bottom(text, 0);
+    }
+}
+
+void setFont(GtkWidget* widget, const Font& font) {
+    const std::string css = "* { font-family: \"" + std::string(font.family) +
+                            "\"; font-size: " + std::to_string(font.pixelHeight) + "px; }";
+    std::vector<GtkWidget*> styled;
+    gather(widget, &styled);
+    for (GtkWidget* each : styled) {
+        restyle(each, "tfd-font", css);
+    }
+}
+
+void setBackground(GtkWidget* widget, Rgb color) {
+    restyle(widget, "tfd-background",
+            "* { background-color: " + cssColor(color) + "; background-image: none; }");
+}
+
+void setTextBackground(GtkTextView* view, Rgb background) {
+    restyle(GTK_WIDGET(view), "tfd-text-colors",
+            "textview, text { background-color: " + cssColor(background) + "; }");
+}
+
+void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
+    restyle(GTK_WIDGET(view), "tfd-text-colors",
+            "textview, text { background-color: " + cssColor(background) +
+                "; color: " + cssColor(foreground) + "; }");
+}
+
+void keepScrollBarsBeside(GtkScrolledWindow* scrolled) {
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+}
+
+GtkWidget* newColumn() {
+    return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+}
+
+void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order) {
+    auto kept = std::make_unique<std::vector<GtkWidget*>>(order);
+    // The container owns the copy: it goes with the handler when the container is destroyed.
+    g_signal_connect_data(
+        container, "focus", G_CALLBACK(focusInOrder), kept.release(),
+        +[](gpointer data, GClosure*) { delete static_cast<std::vector<GtkWidget*>*>(data); },
+        GConnectFlags(0));
+}
+
+const char* captionOf(StandardButton button) {
+    // GTK 3 has no stock buttons any more; its own dialogs take these captions from its
+    // translations, and so do ours.
+    switch (button) {
+    case StandardButton::Ok:
+        return g_dgettext("gtk30", "_OK");
+    case StandardButton::Yes:
+        return g_dgettext("gtk30", "_Yes");
+    case StandardButton::No:
+        return g_dgettext("gtk30", "_No");
+    case StandardButton::Cancel:
+        return g_dgettext("gtk30", "_Cancel");
+    case StandardButton::Open:
+        return g_dgettext("gtk30", "_Open");
+    }
+    return g_dgettext("gtk30", "_OK");
+}
+
+void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type) {
+    const char* name = nullptr;
+    switch (type) {
+    case GTK_MESSAGE_INFO:
+        name = "dialog-information";
+        break;
+    case GTK_MESSAGE_WARNING:
+        name = "dialog-warning";
+        break;
+    case GTK_MESSAGE_QUESTION:
+        name = "dialog-question";
+        break;
+    case GTK_MESSAGE_ERROR:
+        name = "dialog-error";
+        break;
+    case GTK_MESSAGE_OTHER:
+        return;
+    }
+    // GTK 3's message dialogs no longer show a picture of their own; it goes where GTK 2 puts
+    // it, before the text in the row that holds the message.
+    GtkWidget* row = gtk_widget_get_parent(gtk_message_dialog_get_message_area(dialog));
+    GtkWidget* image = gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(image, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), image, 0);
+    gtk_widget_show(image);
+}
+
+} // namespace widgets::toolkit
