@@ -24,7 +24,7 @@ Window xWindowOf(GtkWidget* window) {
 // On GTK's own connection, so that the focus events queue behind the request.
 void focus(Window window) {
     XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
-    gdk_flush();
+    gdk_display_flush(gdk_display_get_default());
 }
 
 } // namespace
@@ -34,7 +34,7 @@ DesktopFocus::~DesktopFocus() {
     if (other_ != 0) {
         XDestroyWindow(display(), other_);
     }
-    gdk_flush();
+    gdk_display_flush(gdk_display_get_default());
     pump();
 }
 
@@ -58,7 +58,7 @@ void DesktopFocus::takeFrom(GtkWidget* window) {
 }
 
 bool DesktopFocus::urgent(GtkWidget* window) {
-    gdk_flush(); // what GTK has set is on the server
+    gdk_display_flush(gdk_display_get_default()); // what GTK has set is on the server
     const std::unique_ptr<XWMHints, decltype(&XFree)> hints{
         XGetWMHints(display(), xWindowOf(window)), &XFree};
     return hints && (hints->flags & XUrgencyHint) != 0;

@@ -34,11 +34,6 @@ class RunUserTest : public MainWindowTest {
                    1 >=
                gtk_adjustment_get_upper(memoScroll());
     }
-    // A press and release of the left mouse button at a point of the text.
-    void clickAt(int x, int y) {
-        clickInWindow(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT), x, y);
-    }
-
     ScratchFolder scratch_;
 };
 
@@ -68,7 +63,8 @@ TEST_P(RunUserActionTest, OutputGoesToTheEndAndTheSelectionStays) {
     OnceWhen act([this] { return memo() == "first\n"; },
                  [this] {
                      if (GetParam().click) {
-                         clickAt(0, 2);
+                         clickInWindow(gtk_text_view_get_window(memoView(), GTK_TEXT_WINDOW_TEXT),
+                                       0, 2);
                      }
                      for (const Key& key : GetParam().keys) {
                          pressKey(GTK_WIDGET(memoView()), key.keyval, key.modifiers);
