@@ -30,7 +30,9 @@ gint length(std::string_view text) {
 Memo::Memo(const ControlDefinition& definition)
     : Control(definition, newScrolledWindow()), view_(toolkit::newTextView()) {
     gtk_text_view_set_editable(view_, FALSE);
-    gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD);
+    // Lines break at word boundaries; a word wider than the area breaks between characters, as
+    // there is no horizontal scroll bar to reach what would stick out.
+    gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD_CHAR);
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));

@@ -69,6 +69,20 @@ TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
     EXPECT_EQ(lines.end()[-2], "next");
 }
 
+// A run of characters with no word boundary, longer than the area is wide, breaks between
+// characters: there is no horizontal scroll bar to reach what would stick out.
+TEST_F(RunScaleTest, UnbrokenRunWiderThanTheAreaWrapsWithinIt) {
+    run("head -c 3000 /dev/zero | tr '\\0' x; echo");
+    pump();
+    GtkTextIter last;
+    gtk_text_buffer_get_iter_at_line_offset(gtk_text_view_get_buffer(memoView()), &last, 0, 2999);
+    GdkRectangle character{}, visible{};
+    gtk_text_view_get_iter_location(memoView(), &last, &character);
+    gtk_text_view_get_visible_rect(memoView(), &visible);
+    EXPECT_LE(character.x + character.width, visible.width);
+    EXPECT_GT(character.y, 10 * character.height) << "the run is not on lines of the area's width";
+}
+
 struct BoundCase {
     const char* name;
     std::string pythonCharacter; // escaped bytes of one character, for Python
