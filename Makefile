@@ -28,9 +28,8 @@ run:
 
 test:
 	./scripts/install-deps.sh build run test $(TOOLKITS) $(addprefix test-,$(TOOLKITS))
-	set -e; for toolkit in $(TOOLKITS); do \
-	    $(MAKE) --no-print-directory build TOOLKIT=$$toolkit BUILD=$(call build_of,$$toolkit); \
-	done
+	$(foreach toolkit,$(TOOLKITS),$(MAKE) --no-print-directory build TOOLKIT=$(toolkit) \
+	    BUILD=$(call build_of,$(toolkit)) &&) true
 	$(foreach toolkit,$(TOOLKITS),cmake -S . -B $(call sanitized_of,$(toolkit)) \
 	    -DTFD_TOOLKIT=$(toolkit) -DCMAKE_BUILD_TYPE=Debug -DTFD_SANITIZE=ON && \
 	    cmake --build $(call sanitized_of,$(toolkit)) -j $(JOBS) &&) true
@@ -47,9 +46,8 @@ bench: build
 
 screenshot:
 	./scripts/install-deps.sh screenshot
-	set -e; for toolkit in $(TOOLKITS); do \
-	    $(MAKE) --no-print-directory build TOOLKIT=$$toolkit BUILD=$(call build_of,$$toolkit); \
-	done
+	$(foreach toolkit,$(TOOLKITS),$(MAKE) --no-print-directory build TOOLKIT=$(toolkit) \
+	    BUILD=$(call build_of,$(toolkit)) &&) true
 	$(foreach toolkit,$(TOOLKITS),./scripts/screenshot.sh $(call build_of,$(toolkit))/tidyFetchDesk \
 	    $(call shot_of,$(toolkit)) &&) true
 
