@@ -33,6 +33,8 @@ Memo::Memo(const ControlDefinition& definition)
     // Lines break at word boundaries; a word wider than the area breaks between characters, as
     // there is no horizontal scroll bar to reach what would stick out.
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD_CHAR);
+    byCharacter_ =
+        gtk_text_buffer_create_tag(bufferOf(view_), nullptr, "wrap-mode", GTK_WRAP_CHAR, nullptr);
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
@@ -57,6 +59,7 @@ std::string Memo::text() const {
 void Memo::setText(std::string_view text) {
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
+    word_ = 0;
     following_ = true;
     const std::size_t lastLineFeed = text.rfind('\n');
     lines_.restart(lastLineFeed == std::string_view::npos ? text.size()
@@ -69,7 +72,10 @@ void Memo::setColors(Rgb background, Rgb foreground) {
 
 void Memo::appendOutput(std::string_view text) {
     const bool following = following_;
-    insertAtEnd(lines_.feed(text));
+    const std::string lines = lines_.feed(text);
+    const int firstLine = gtk_text_buffer_get_line_count(bufferOf(view_)) - 1;
+    insertAtEnd(lines);
+    wrapLongWordsByCharacter(firstLine, lines);
     letOldLinesGo();
     if (following) {
         scrollToEnd();
@@ -87,6 +93,7 @@ void Memo::appendLine(std::string_view text) {
     const bool following = following_;
     insertAtEnd(line);
     lines_.restart();
+    word_ = 0;
     letOldLinesGo();
     if (following) {
         scrollToEnd();
@@ -111,6 +118,29 @@ void Memo::insertAtEnd(std::string_view text) {
         gtk_text_buffer_get_iter_at_offset(buffer, &caret, caretOffset);
         gtk_text_buffer_get_iter_at_offset(buffer, &bound, boundOffset);
         gtk_text_buffer_select_range(buffer, &caret, &bound);
+    }
+}
+
+// Pango breaks a word too wide for its line at a cost that grows with the square of the word's
+// length: a line of megabytes without a space would take seconds at every chunk. A line with a
+// word that long wraps by character instead, in linear time; within the long word it looks the
+// same. A line takes its wrap mode from the tags on its first character.
+void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view inserted) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    int line = firstLine;
+    for (const char c : inserted) {
+        if (c == '\n') {
+            ++line;
+            word_ = 0;
+        } else if (c == ' ' || c == '\t') {
+            word_ = 0;
+        } else if (++word_ == longWordBytes) {
+            GtkTextIter start, second;
+            gtk_text_buffer_get_iter_at_line(buffer, &start, line);
+            second = start;
+            gtk_text_iter_forward_char(&second);
+            gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &second);
+        }
     }
 }
 

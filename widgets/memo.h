@@ -8,6 +8,7 @@
 
 typedef struct _GtkTextView GtkTextView;
 typedef struct _GtkTextMark GtkTextMark;
+typedef struct _GtkTextTag GtkTextTag;
 typedef struct _GtkAdjustment GtkAdjustment;
 
 namespace widgets {
@@ -26,6 +27,8 @@ class Memo : public Control {
     };
     // A line of output longer than this continues on a new line of the area.
     static constexpr std::size_t maxLineBytes = 8u << 10;
+    // A line with a word longer than this wraps by character, not by word.
+    static constexpr std::size_t longWordBytes = 256;
 
     explicit Memo(const ControlDefinition& definition);
 
@@ -44,6 +47,7 @@ class Memo : public Control {
 
   private:
     void insertAtEnd(std::string_view text);
+    void wrapLongWordsByCharacter(int firstLine, std::string_view inserted);
     void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();
@@ -51,10 +55,12 @@ class Memo : public Control {
     static void noteScroll(GtkAdjustment*, void* memo);
 
     GtkTextView* view_;
-    GtkTextMark* endMark_; // belongs to the buffer
+    GtkTextMark* endMark_;    // belongs to the buffer
+    GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
     logic::LineBound lines_{maxLineBytes};
     std::size_t bytes_ = 0; // of the whole text
+    std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
 };
 

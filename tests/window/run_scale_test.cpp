@@ -69,19 +69,60 @@ TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
     EXPECT_EQ(lines.end()[-2], "next");
 }
 
-// A run of characters with no word boundary, longer than the area is wide, breaks between
-// characters: there is no horizontal scroll bar to reach what would stick out.
-TEST_F(RunScaleTest, UnbrokenRunWiderThanTheAreaWrapsWithinIt) {
-    run("head -c 3000 /dev/zero | tr '\\0' x; echo");
+// A word wider than the area breaks between characters: there is no horizontal scroll bar to
+// reach what would stick out. The sentence on the next line still breaks between its words.
+struct WideWordCase {
+    const char* name;
+    std::string command; // writes one line that holds a long word
+    int lastCharacter;   // offset of the word's last character in that line
+};
+
+void PrintTo(const WideWordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunWideWordTest : public RunScaleTest, public ::testing::WithParamInterface<WideWordCase> {
+  protected:
+    // Each display line of the line after the first begins a word.
+    void expectBreaksBetweenWords() {
+        GtkTextIter iter;
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(memoView()), &iter, 1);
+        int displayLines = 1;
+        while (gtk_text_view_forward_display_line(memoView(), &iter) &&
+               gtk_text_iter_get_line(&iter) == 1) {
+            ++displayLines;
+            GtkTextIter before = iter;
+            gtk_text_iter_backward_char(&before);
+            EXPECT_EQ(gtk_text_iter_get_char(&before), ' ')
+                << "at " << gtk_text_iter_get_offset(&iter);
+        }
+        EXPECT_GT(displayLines, 2);
+    }
+};
+
+TEST_P(RunWideWordTest, WrapsWithinTheAreaAndSentencesStillBreakBetweenWords) {
+    const std::string sentence = "eins zwei drei vier fünf sechs sieben acht neun zehn elf zwölf "
+                                 "dreizehn vierzehn fünfzehn sechzehn siebzehn achtzehn";
+    run(GetParam().command + "; echo '" + sentence + "'");
     pump();
     GtkTextIter last;
-    gtk_text_buffer_get_iter_at_line_offset(gtk_text_view_get_buffer(memoView()), &last, 0, 2999);
+    gtk_text_buffer_get_iter_at_line_offset(gtk_text_view_get_buffer(memoView()), &last, 0,
+                                            GetParam().lastCharacter);
+    ASSERT_EQ(gtk_text_iter_get_char(&last), '0');
     GdkRectangle character{}, visible{};
     gtk_text_view_get_iter_location(memoView(), &last, &character);
     gtk_text_view_get_visible_rect(memoView(), &visible);
     EXPECT_LE(character.x + character.width, visible.width);
-    EXPECT_GT(character.y, 10 * character.height) << "the run is not on lines of the area's width";
+    EXPECT_GT(character.y, character.height) << "the word is not on lines of the area's width";
+    expectBreaksBetweenWords();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunWideWordTest,
+    ::testing::Values(
+        WideWordCase{"Checksum", "echo sha256 $(head -c 64 /dev/zero | tr '\\0' 0) datei", 70},
+        WideWordCase{"KilobytesWithoutSpace", "head -c 3000 /dev/zero | tr '\\0' 0; echo", 2999}),
+    nameOfTableCase<WideWordCase>);
 
 struct BoundCase {
     const char* name;
