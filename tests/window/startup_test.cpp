@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, PanelIsMoneyGreenInArialAndTextAreaCream) {
     }
     GtkTextView* view = form().MemoAnleitung.view();
     EXPECT_FALSE(gtk_text_view_get_editable(view));
-    EXPECT_EQ(gtk_text_view_get_wrap_mode(view), GTK_WRAP_WORD);
+    EXPECT_EQ(gtk_text_view_get_wrap_mode(view), GTK_WRAP_WORD_CHAR);
     GtkPolicyType horizontal, vertical;
     gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(form().MemoAnleitung.widget()), &horizontal,
                                    &vertical);
