@@ -21,6 +21,10 @@ std::string iconOf(GtkWidget* dialog);
 void attachKeyboard(GdkEvent* event);
 // The same for a button event and the mouse.
 void attachPointer(GdkEvent* event);
+// The signal a window emits when it has drawn.
+extern const char* const drawnSignal;
+// The pixels of a rectangle of a window as it is on the screen; null where none can be read.
+GdkPixbuf* pixbufOfScreen(GtkWidget* toplevel, int x, int y, int width, int height);
 // The widget's pixels on the screen, row by row, after the window has finished drawing.
 std::vector<Color> pixelsOf(GtkWidget* widget);
 
