@@ -6,7 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
-#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <thread>
@@ -14,19 +13,6 @@
 namespace bench {
 
 namespace {
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
-
-DisplayHandle openDisplay() {
-    DisplayHandle display(XOpenDisplay(nullptr));
-    if (!display) {
-        throw std::runtime_error("cannot open the X display");
-    }
-    return display;
-}
 
 // The process that made the window, as the toolkit records it; -1 when it says nothing.
 long pidOfWindow(Display* display, Window window) {
@@ -68,18 +54,28 @@ bool isWindowOf(Display* display, const XEvent& event, pid_t pid) {
 
 } // namespace
 
-StartUp startUp(const std::vector<std::string>& argv, double timeoutSeconds) {
-    DisplayHandle display = openDisplay();
+void StartUpClock::Closer::operator()(Display* display) const {
+    XCloseDisplay(display);
+}
+
+StartUpClock::StartUpClock() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) {
+        throw std::runtime_error("cannot open the X display");
+    }
     // Without a window manager, top-level windows are children of the root window: their map
     // shows up among the root's substructure events.
-    XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
-    XSync(display.get(), False);
+    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
+}
+
+StartUp StartUpClock::startUp(const std::vector<std::string>& argv, double timeoutSeconds) {
+    Display* display = display_.get();
+    XSync(display, True); // drops what earlier starts left queued
     const double start = monotonicSeconds();
     const Spawned program(argv);
     const double deadline = start + timeoutSeconds;
     XEvent event{};
-    while (nextEvent(display.get(), event, deadline)) {
-        if (isWindowOf(display.get(), event, program.pid())) {
+    while (nextEvent(display, event, deadline)) {
+        if (isWindowOf(display, event, program.pid())) {
             const double seconds = monotonicSeconds() - start;
             // Drawing the window and what a toolkit does just after start-up are part of idle.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -40,13 +40,14 @@ void progress(const std::string& what) {
 void addStartupFigures(const Setup& setup, std::vector<Figure>& figures) {
     progress("start-up and idle memory, here, of a bare window, zenity and yad");
     std::vector<Peer> all = peers(setup);
+    StartUpClock clock;
     // One start of each first, so that none pays alone for cold caches; then by turns.
     for (Peer& peer : all) {
-        startUp(peer.argv);
+        clock.startUp(peer.argv);
     }
     for (int round = 0; round < 7; ++round) {
         for (Peer& peer : all) {
-            const StartUp once = startUp(peer.argv);
+            const StartUp once = clock.startUp(peer.argv);
             peer.seconds.push_back(once.seconds * 1000);
             peer.megabytes.push_back(once.idleMegabytes);
         }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtk/gtk.h>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -96,12 +97,16 @@ std::map<std::string, double> probeAccessibility(const Setup& setup) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
+    // The accessibility services the probe's session starts may write lines of their own.
     std::map<std::string, double> values;
     std::ifstream file(result);
-    std::string name;
-    double value = 0;
-    while (file >> name >> value) {
-        values[name] = value;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        double value = 0;
+        if (fields >> name >> value && (fields >> std::ws).eof()) {
+            values[name] = value;
+        }
     }
     if (!values.contains("afterWrong")) {
         throw std::runtime_error("the accessibility probe failed (its error is above)");
