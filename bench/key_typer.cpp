@@ -1,32 +1,11 @@
 #include "bench/key_typer.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <stdexcept>
 
 namespace bench {
-
-namespace {
-
-void send(Display* display, Window window, int type, unsigned keycode) {
-    XKeyEvent key{};
-    key.type = type;
-    key.display = display;
-    key.window = window;
-    key.root = DefaultRootWindow(display);
-    key.subwindow = None;
-    key.time = CurrentTime;
-    key.same_screen = True;
-    key.keycode = keycode;
-    const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
-    XEvent event{};
-    event.xkey = key;
-    if (XSendEvent(display, window, False, mask, &event) == 0) {
-        throw std::runtime_error("the X server did not take a key event");
-    }
-}
-
-} // namespace
 
 KeyTyper::KeyTyper() : display_(XOpenDisplay(nullptr)) {
     if (!display_) {
@@ -38,11 +17,21 @@ KeyTyper::~KeyTyper() {
     XCloseDisplay(display_);
 }
 
+// Through the XTEST keyboard, as a device: GTK 3 takes key events from the input extension
+// and ignores those that another client sends to a window.
 void KeyTyper::type(unsigned long window) {
+    Window focused = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    if (focused != window) {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    }
     const unsigned keycode = XKeysymToKeycode(display_, letterNext_ ? XK_a : XK_BackSpace);
     letterNext_ = !letterNext_;
-    send(display_, window, KeyPress, keycode);
-    send(display_, window, KeyRelease, keycode);
+    if (!XTestFakeKeyEvent(display_, keycode, True, CurrentTime) ||
+        !XTestFakeKeyEvent(display_, keycode, False, CurrentTime)) {
+        throw std::runtime_error("the X server did not take a key event");
+    }
     XFlush(display_);
 }
 

@@ -18,7 +18,8 @@ class KeyTyper {
     KeyTyper& operator=(const KeyTyper&) = delete;
 
     // Presses and releases one key in the window, which hands it to its focused field:
-    // a letter, or the back space that takes it away again, by turns.
+    // a letter, or the back space that takes it away again, by turns. The window gets the
+    // keyboard focus first where it has not got it.
     void type(unsigned long window);
 
   private:

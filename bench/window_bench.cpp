@@ -64,11 +64,21 @@ void InsertWatcher::inserted(void*, void*, const char* text, int length, void* s
     static_cast<InsertWatcher*>(self)->callback_({text, static_cast<std::size_t>(length)});
 }
 
+namespace {
+
+// The signal a widget emits when it has drawn: "draw" on GTK 3, "expose-event" on GTK 2. Both
+// pass the widget, one pointer and the data, and the handler reads neither pointer.
+const char* drawnSignal(gpointer widget) {
+    return g_signal_lookup("draw", G_OBJECT_TYPE(widget)) != 0 ? "draw" : "expose-event";
+}
+
+} // namespace
+
 ChangeShownWatcher::ChangeShownWatcher(widgets::Edit& field, Callback callback)
     : entry_(field.widget()), callback_(std::move(callback)),
       changedHandler_(
           g_signal_connect(entry_, "changed", G_CALLBACK(&ChangeShownWatcher::changed), this)),
-      exposeHandler_(g_signal_connect_after(entry_, "expose-event",
+      exposeHandler_(g_signal_connect_after(entry_, drawnSignal(entry_),
                                             G_CALLBACK(&ChangeShownWatcher::exposed), this)) {}
 
 ChangeShownWatcher::~ChangeShownWatcher() {
