@@ -1,7 +1,8 @@
 #pragma once
 
 // The few readings of the window that GTK 2 and GTK 3 need done differently; one implementation
-// per toolkit (toolkit_reading_gtk2.cpp, toolkit_reading_gtk3.cpp), chosen by the build.
+// per toolkit (toolkit_reading_gtk2.cpp, toolkit_reading_gtk3.cpp), chosen by the build;
+// what both do alike is in toolkit_reading.cpp.
 
 #include "window_fixture.h"
 
@@ -11,6 +12,8 @@
 
 namespace windowtest {
 
+// A label's text without its mnemonic marks.
+std::string withoutMnemonics(const char* label);
 // The caption a button shows, without mnemonic marks.
 std::string captionOf(GtkWidget* button);
 // The buttons of a dialog's button row, in no particular order.

@@ -4,20 +4,6 @@
 
 namespace windowtest {
 
-namespace {
-
-std::string withoutMnemonics(const char* label) {
-    std::string caption;
-    for (const char* c = label; *c; ++c) {
-        if (*c != '_') {
-            caption += *c;
-        }
-    }
-    return caption;
-}
-
-} // namespace
-
 std::string captionOf(GtkWidget* button) {
     const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
     if (!label) {

@@ -6,16 +6,6 @@ namespace windowtest {
 
 namespace {
 
-std::string withoutMnemonics(const char* label) {
-    std::string caption;
-    for (const char* c = label; *c; ++c) {
-        if (*c != '_') {
-            caption += *c;
-        }
-    }
-    return caption;
-}
-
 void collectButtons(GtkWidget* widget, gpointer found) {
     if (GTK_IS_BUTTON(widget) && GTK_IS_BUTTON_BOX(gtk_widget_get_parent(widget))) {
         static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);

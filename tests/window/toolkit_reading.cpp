@@ -1,8 +1,18 @@
-// What a widget shows on the screen, read back once its window has drawn.
+// The readings of the window that both toolkits do alike.
 
 #include "toolkit_reading.h"
 
 namespace windowtest {
+
+std::string withoutMnemonics(const char* label) {
+    std::string caption;
+    for (const char* c = label; *c; ++c) {
+        if (*c != '_') {
+            caption += *c;
+        }
+    }
+    return caption;
+}
 
 std::vector<Color> pixelsOf(GtkWidget* widget) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
