@@ -12,12 +12,10 @@ constexpr widgets::Rgb black{0, 0, 0};
 constexpr widgets::Rgb lime{0, 255, 0};
 
 // After a chunk the window answers input and redraws at once; the layout of lines that have
-// scrolled past waits for a pass without output.
+// scrolled past waits for a pass without output. During the pause it answers input as it comes.
 void handleEvents(process::Pass pass) {
     if (pass == process::Pass::Output) {
         widgets::Application::processUrgentMessages();
-    } else {
-        widgets::Application::processMessagesAndOneBackgroundStep();
     }
 }
 
@@ -31,14 +29,21 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     // Freed on every way out of here, closing our end of the pipe.
     process::ChildProcess child("/bin/bash", {"-c", commandLine});
     logic::Utf8Stream text; // the text area takes only valid UTF-8
+    bool shown = true;      // output went into the text area since the last pause
     process::pumpOutput(
         child,
         [&](std::string_view chunk) {
             if (const std::string valid = text.feed(chunk); !valid.empty()) {
                 MemoAnleitung.appendOutput(valid);
+                shown = true;
             }
         },
-        handleEvents);
+        handleEvents,
+        [&](process::Pass pass, std::chrono::steady_clock::time_point until) {
+            widgets::Application::processMessagesUntil(until, pass == process::Pass::Silent,
+                                                       !shown);
+            shown = false;
+        });
     if (const std::string rest = text.finish(); !rest.empty()) {
         MemoAnleitung.appendOutput(rest);
     }

@@ -21,7 +21,15 @@ class OwnTime {
     Clock::time_point since_ = Clock::now();
 };
 
-void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between) {
+void pauseUntil(const Pause& pause, Pass pass, Clock::time_point until) {
+    if (pause) {
+        pause(pass, until);
+    }
+    std::this_thread::sleep_until(until);
+}
+
+void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between,
+                  const Pause& pause) {
     std::array<char, pump::chunkSize> buffer{};
     std::size_t left = child.pipeCapacity() + pump::chunkSize;
     auto quietUntil = Clock::now() + pump::quiet;
@@ -35,6 +43,7 @@ void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPass
             }
             own.pause();
             between(Pass::Silent);
+            pauseUntil(pause, Pass::Silent, Clock::now());
             own.resume();
             continue;
         }
@@ -54,7 +63,8 @@ void finalReading(ChildProcess& child, const OutputSink& sink, const BetweenPass
 
 } // namespace
 
-void pumpOutput(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between) {
+void pumpOutput(ChildProcess& child, const OutputSink& sink, const BetweenPasses& between,
+                const Pause& pause) {
     std::array<char, pump::chunkSize> buffer{};
     while (child.running()) {
         Pass pass = Pass::Silent;
@@ -66,9 +76,9 @@ void pumpOutput(ChildProcess& child, const OutputSink& sink, const BetweenPasses
             }
         }
         between(pass);
-        std::this_thread::sleep_for(pump::pause);
+        pauseUntil(pause, pass, Clock::now() + pump::pause);
     }
-    finalReading(child, sink, between);
+    finalReading(child, sink, between, pause);
 }
 
 } // namespace process

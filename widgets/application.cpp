@@ -1,5 +1,6 @@
 #include "widgets/application.h"
 
+#include "widgets/event_rounds.h"
 #include "widgets/xpm_image.h"
 
 #include <algorithm>
@@ -64,78 +65,13 @@ void Application::processMessages() {
     }
 }
 
-namespace {
-
-// Text views lay out what is off screen at GDK_PRIORITY_REDRAW + 5; everything before that is
-// input, timers, resizing, the layout of what is on screen, and redrawing.
-constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
-
-// One round of the default main context for ready sources up to the priority, without waiting,
-// as g_main_context_iteration does it for all of them. False when none was ready.
-bool dispatchOnce(GMainContext* context, std::vector<GPollFD>& fds, gint maxPriority) {
-    gint readyPriority = G_MAXINT;
-    g_main_context_prepare(context, &readyPriority);
-    const gint priority = std::min(readyPriority, maxPriority);
-    gint timeout = 0;
-    gint count = 0;
-    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
-                                         static_cast<gint>(fds.size()))) >
-           static_cast<gint>(fds.size())) {
-        fds.resize(static_cast<std::size_t>(count));
-    }
-    g_main_context_get_poll_func(context)(fds.data(), static_cast<guint>(count), 0);
-    if (!g_main_context_check(context, priority, fds.data(), count)) {
-        return false;
-    }
-    g_main_context_dispatch(context);
-    return true;
-}
-
-// Holds the default main context for the rounds of this thread.
-class ContextHold {
-  public:
-    ContextHold() : held_(g_main_context_acquire(g_main_context_default()) != FALSE) {}
-    ~ContextHold() {
-        if (held_) {
-            g_main_context_release(g_main_context_default());
-        }
-    }
-    ContextHold(const ContextHold&) = delete;
-    ContextHold& operator=(const ContextHold&) = delete;
-    // False when another thread runs the loop; never the case here.
-    bool held() const { return held_; }
-
-  private:
-    bool held_;
-};
-
-void dispatchUrgent(std::vector<GPollFD>& fds) {
-    while (dispatchOnce(g_main_context_default(), fds, lastUrgentPriority)) {
-    }
-}
-
-} // namespace
-
 void Application::processUrgentMessages() {
-    const ContextHold hold;
-    if (hold.held()) {
-        std::vector<GPollFD> fds(8);
-        dispatchUrgent(fds);
-    }
+    event_rounds::handleUrgent();
 }
 
-void Application::processMessagesAndOneBackgroundStep() {
-    const ContextHold hold;
-    if (!hold.held()) {
-        return;
-    }
-    std::vector<GPollFD> fds(8);
-    // A round over every priority handles the most urgent of what is ready, which is a step of
-    // the background work only when nothing urgent is. Most passes without output find nothing
-    // at all, and then this one round is all they cost.
-    if (dispatchOnce(g_main_context_default(), fds, G_MAXINT)) {
-        dispatchUrgent(fds);
-    }
+void Application::processMessagesUntil(std::chrono::steady_clock::time_point until,
+                                       bool oneBackgroundStep, bool quietSinceLastCall) {
+    event_rounds::handleUntil(until, oneBackgroundStep, quietSinceLastCall);
 }
 
 void Application::halt(int exitCode) {

@@ -2,6 +2,7 @@
 
 #include "widgets/form.h"
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
@@ -45,8 +46,12 @@ class Application {
     // lowest priority (a text view laying out lines that have scrolled past) waits, so that a
     // loop showing output pays for it once, not after every chunk.
     static void processUrgentMessages();
-    // Urgent events; when none is ready, one step of that background work, if any waits.
-    static void processMessagesAndOneBackgroundStep();
+    // Handles urgent events as they come until the time given, then those still ready. With
+    // `oneBackgroundStep`, and when no urgent event is ready at first, it starts with one step of
+    // that background work, if any waits. `quietSinceLastCall` tells that nothing has touched
+    // the window since the last call returned, which makes the wait cheaper.
+    static void processMessagesUntil(std::chrono::steady_clock::time_point until,
+                                     bool oneBackgroundStep, bool quietSinceLastCall);
 
     // The end request: set by closing the main window, never cleared.
     bool terminated() const { return terminated_; }

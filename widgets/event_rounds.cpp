@@ -1,0 +1,160 @@
+#include "widgets/event_rounds.h"
+
+#include <algorithm>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <vector>
+
+namespace widgets::event_rounds {
+
+namespace {
+
+// Text views lay out what is off screen at GDK_PRIORITY_REDRAW + 5; everything before that is
+// urgent.
+constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
+
+// What the last round that found no source ready, of any priority, waited on. A silent pass
+// mostly finds the window as the pass before left it; waiting on these again costs one system
+// call, where a round asks every source (and the X connection, twice) whether it is ready. A
+// descriptor that becomes ready, the sources' own timeout, or a source that another thread adds
+// (it wakes the context through one of these descriptors) ends such a wait; a full round
+// follows. Any dispatch may change the sources, and so ends the reuse.
+struct QuietWait {
+    std::vector<pollfd> fds;
+    Clock::time_point due = Clock::time_point::max(); // the earliest timeout of a source
+    bool valid = false;
+};
+
+QuietWait& lastQuietWait() {
+    static QuietWait wait;
+    return wait;
+}
+
+// Waits on the descriptors for up to `wait`, to the nanosecond: g_poll counts whole
+// milliseconds, and a pause rounded either way would be shorter or longer than asked. True
+// when one of them is ready.
+bool pollFor(std::vector<pollfd>& fds, Clock::duration wait) {
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(wait, Clock::duration{}))
+            .count();
+    const timespec timeout{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                           static_cast<long>(nanoseconds % 1'000'000'000)};
+    // Nothing ready, or a signal came: the check that follows finds out.
+    return ppoll(fds.data(), fds.size(), &timeout, nullptr) > 0;
+}
+
+std::vector<pollfd> pollfdsOf(const std::vector<GPollFD>& fds) {
+    std::vector<pollfd> polled(fds.size());
+    std::transform(fds.begin(), fds.end(), polled.begin(), [](const GPollFD& fd) {
+        return pollfd{fd.fd, static_cast<short>(fd.events), 0};
+    });
+    return polled;
+}
+
+// One round of the default main context for sources up to the priority, as
+// g_main_context_iteration does it for all of them. When none of them is ready, it waits for
+// one until the sources' own timeout or `until`, whichever comes first; a source of lower
+// priority that is ready does not end the wait. False when none was ready.
+bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
+    GMainContext* context = g_main_context_default();
+    QuietWait& quiet = lastQuietWait();
+    gint readyPriority = G_MAXINT;
+    const bool anyReady = g_main_context_prepare(context, &readyPriority) != FALSE;
+    const gint priority = std::min(readyPriority, maxPriority);
+    const auto asked = Clock::now();
+    gint timeout = 0;
+    std::vector<GPollFD> fds(8);
+    gint count = 0;
+    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
+                                         static_cast<gint>(fds.size()))) >
+           static_cast<gint>(fds.size())) {
+        fds.resize(static_cast<std::size_t>(count));
+    }
+    fds.resize(static_cast<std::size_t>(count));
+    Clock::duration wait{};
+    Clock::time_point due = Clock::time_point::max();
+    if (!anyReady || readyPriority > maxPriority) {
+        wait = until - asked;
+        if (!anyReady && timeout >= 0) {
+            due = asked + std::chrono::milliseconds(timeout);
+            wait = std::min(wait, due - asked);
+        }
+    }
+    std::vector<pollfd> polled = pollfdsOf(fds);
+    if (pollFor(polled, wait)) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            fds[i].revents = static_cast<gushort>(polled[i].revents);
+        }
+    }
+    if (!g_main_context_check(context, priority, fds.data(), count)) {
+        if (!anyReady && priority == G_MAXINT) {
+            quiet = {std::move(polled), due, true};
+        }
+        return false;
+    }
+    quiet.valid = false;
+    g_main_context_dispatch(context);
+    quiet.valid = false;
+    return true;
+}
+
+// Waits on what the last quiet round waited on, until `until` or that round's due time. True
+// when the whole wait passed with nothing ready and nothing due.
+bool waitAsLastTime(Clock::time_point until) {
+    QuietWait& quiet = lastQuietWait();
+    if (!quiet.valid) {
+        return false;
+    }
+    return !pollFor(quiet.fds, std::min(until, quiet.due) - Clock::now()) && quiet.due > until;
+}
+
+// Holds the default main context for the rounds of this thread.
+class ContextHold {
+  public:
+    ContextHold() : held_(g_main_context_acquire(g_main_context_default()) != FALSE) {}
+    ~ContextHold() {
+        if (held_) {
+            g_main_context_release(g_main_context_default());
+        }
+    }
+    ContextHold(const ContextHold&) = delete;
+    ContextHold& operator=(const ContextHold&) = delete;
+    // False when another thread runs the loop; never the case here.
+    bool held() const { return held_; }
+
+  private:
+    bool held_;
+};
+
+} // namespace
+
+void handleUrgent() {
+    const ContextHold hold;
+    if (hold.held()) {
+        while (dispatchOnce(lastUrgentPriority)) {
+        }
+    }
+}
+
+void handleUntil(Clock::time_point until, bool oneBackgroundStep, bool quietSinceLastWait) {
+    const ContextHold hold;
+    if (!hold.held()) {
+        return;
+    }
+    if (!quietSinceLastWait) {
+        lastQuietWait().valid = false;
+    } else if (waitAsLastTime(until)) {
+        return;
+    }
+    // The first round takes the most urgent of what is ready, which is a step of the background
+    // work only when nothing urgent is; when nothing at all is, that round's wait is the whole
+    // pause.
+    gint maxPriority = oneBackgroundStep ? G_MAXINT : lastUrgentPriority;
+    bool dispatched = false;
+    do {
+        dispatched = dispatchOnce(maxPriority, until);
+        maxPriority = lastUrgentPriority;
+    } while (dispatched || Clock::now() < until);
+}
+
+} // namespace widgets::event_rounds
