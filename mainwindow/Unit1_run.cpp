@@ -4,7 +4,7 @@
 #include "logic/utf8_stream.h"
 #include "mainwindow/Unit1.h"
 #include "process/output_pump.h"
-#include "widgets/application.h"
+#include "widgets/event_rounds.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr widgets::Rgb lime{0, 255, 0};
 // scrolled past waits for a pass without output. During the pause it answers input as it comes.
 void handleEvents(process::Pass pass) {
     if (pass == process::Pass::Output) {
-        widgets::Application::processUrgentMessages();
+        widgets::event_rounds::handleUrgent();
     }
 }
 
@@ -30,6 +30,7 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     process::ChildProcess child("/bin/bash", {"-c", commandLine});
     logic::Utf8Stream text; // the text area takes only valid UTF-8
     bool shown = true;      // output went into the text area since the last pause
+    const widgets::event_rounds::Ownership loop;
     process::pumpOutput(
         child,
         [&](std::string_view chunk) {
@@ -40,8 +41,7 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         },
         handleEvents,
         [&](process::Pass pass, std::chrono::steady_clock::time_point until) {
-            widgets::Application::processMessagesUntil(until, pass == process::Pass::Silent,
-                                                       !shown);
+            widgets::event_rounds::handleUntil(until, pass == process::Pass::Silent, !shown);
             shown = false;
         });
     if (const std::string rest = text.finish(); !rest.empty()) {

@@ -1,6 +1,5 @@
 #include "widgets/application.h"
 
-#include "widgets/event_rounds.h"
 #include "widgets/xpm_image.h"
 
 #include <algorithm>
@@ -63,15 +62,6 @@ void Application::processMessages() {
     while (gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
     }
-}
-
-void Application::processUrgentMessages() {
-    event_rounds::handleUrgent();
-}
-
-void Application::processMessagesUntil(std::chrono::steady_clock::time_point until,
-                                       bool oneBackgroundStep, bool quietSinceLastCall) {
-    event_rounds::handleUntil(until, oneBackgroundStep, quietSinceLastCall);
 }
 
 void Application::halt(int exitCode) {

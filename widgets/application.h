@@ -2,7 +2,6 @@
 
 #include "widgets/form.h"
 
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
@@ -42,16 +41,6 @@ class Application {
     void run();
     // Handles all pending events without waiting for new ones; any handler may run inside.
     static void processMessages();
-    // The same for input, timers, resizing and redrawing only: the toolkit's background work of
-    // lowest priority (a text view laying out lines that have scrolled past) waits, so that a
-    // loop showing output pays for it once, not after every chunk.
-    static void processUrgentMessages();
-    // Handles urgent events as they come until the time given, then those still ready. With
-    // `oneBackgroundStep`, and when no urgent event is ready at first, it starts with one step of
-    // that background work, if any waits. `quietSinceLastCall` tells that nothing has touched
-    // the window since the last call returned, which makes the wait cheaper.
-    static void processMessagesUntil(std::chrono::steady_clock::time_point until,
-                                     bool oneBackgroundStep, bool quietSinceLastCall);
 
     // The end request: set by closing the main window, never cleared.
     bool terminated() const { return terminated_; }

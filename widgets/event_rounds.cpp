@@ -18,7 +18,8 @@ constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
 // call, where a round asks every source (and the X connection, twice) whether it is ready. A
 // descriptor that becomes ready, the sources' own timeout, or a source that another thread adds
 // (it wakes the context through one of these descriptors) ends such a wait; a full round
-// follows. Any dispatch may change the sources, and so ends the reuse.
+// follows. Any dispatch may change the sources, and so ends the reuse; so does a gap in the
+// ownership of the context, in which another thread's source would wake nobody.
 struct QuietWait {
     std::vector<pollfd> fds;
     Clock::time_point due = Clock::time_point::max(); // the earliest timeout of a source
@@ -108,28 +109,18 @@ bool waitAsLastTime(Clock::time_point until) {
     return !pollFor(quiet.fds, std::min(until, quiet.due) - Clock::now()) && quiet.due > until;
 }
 
-// Holds the default main context for the rounds of this thread.
-class ContextHold {
-  public:
-    ContextHold() : held_(g_main_context_acquire(g_main_context_default()) != FALSE) {}
-    ~ContextHold() {
-        if (held_) {
-            g_main_context_release(g_main_context_default());
-        }
-    }
-    ContextHold(const ContextHold&) = delete;
-    ContextHold& operator=(const ContextHold&) = delete;
-    // False when another thread runs the loop; never the case here.
-    bool held() const { return held_; }
-
-  private:
-    bool held_;
-};
-
 } // namespace
 
+Ownership::Ownership() : held_(g_main_context_acquire(g_main_context_default()) != FALSE) {}
+
+Ownership::~Ownership() {
+    if (held_) {
+        g_main_context_release(g_main_context_default());
+    }
+}
+
 void handleUrgent() {
-    const ContextHold hold;
+    const Ownership hold;
     if (hold.held()) {
         while (dispatchOnce(lastUrgentPriority)) {
         }
@@ -137,11 +128,12 @@ void handleUrgent() {
 }
 
 void handleUntil(Clock::time_point until, bool oneBackgroundStep, bool quietSinceLastWait) {
-    const ContextHold hold;
+    const bool ownedAround = g_main_context_is_owner(g_main_context_default()) != FALSE;
+    const Ownership hold;
     if (!hold.held()) {
         return;
     }
-    if (!quietSinceLastWait) {
+    if (!quietSinceLastWait || !ownedAround) {
         lastQuietWait().valid = false;
     } else if (waitAsLastTime(until)) {
         return;

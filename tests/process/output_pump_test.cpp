@@ -60,6 +60,36 @@ Pumped pump(ChildProcess& child, Clock::duration slowCaller = {}) {
     return pumped;
 }
 
+// The pause follows every pass of the running loop, lasts the fixed pause from its call, and is
+// slept out by the pump when the caller's pause returns at once.
+TEST(OutputPump, EveryPassEndsInTheFixedPauseEvenWhenTheCallerReturnsAtOnce) {
+    ChildProcess child = startBash("head -c 6000 /dev/zero | tr '\\0' a; sleep 0.2");
+    struct Paused {
+        Pass pass;
+        Clock::time_point called, until;
+    };
+    std::vector<Paused> pauses;
+    std::vector<Clock::time_point> reads;
+    pumpOutput(
+        child, [&](std::string_view) { reads.push_back(Clock::now()); }, [](Pass) {},
+        [&](Pass pass, Clock::time_point until) {
+            if (child.running()) {
+                pauses.push_back({pass, Clock::now(), until});
+            }
+        });
+    ASSERT_GE(pauses.size(), 10u);
+    EXPECT_GE(std::count_if(pauses.begin(), pauses.end(),
+                            [](const Paused& p) { return p.pass == Pass::Output; }),
+              3);
+    for (const Paused& paused : pauses) {
+        EXPECT_GE(paused.until - paused.called, pump::pause - 1ms);
+        EXPECT_LE(paused.until - paused.called, pump::pause);
+    }
+    for (std::size_t i = 1; i < reads.size(); ++i) {
+        EXPECT_GE(reads[i] - reads[i - 1], pump::pause) << "read " << i << " came early";
+    }
+}
+
 TEST(OutputPump, OneChunkOfAtMost2048BytesPerPass) {
     ChildProcess child = startBash("head -c 10000 /dev/zero | tr '\\0' a; sleep 0.3");
     const Pumped pumped = pump(child);
