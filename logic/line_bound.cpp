@@ -1,13 +1,15 @@
 #include "logic/line_bound.h"
 
-#include <algorithm>
+#include <glib.h>
 
 namespace logic {
 
 namespace {
 
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+// The length of the UTF-8 character that starts with this byte.
+std::size_t characterLength(char first) {
+    const auto byte = static_cast<unsigned char>(first);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
 
 } // namespace
@@ -15,36 +17,29 @@ bool isContinuationByte(char c) {
 std::string LineBound::feed(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / bound_ + 1);
-    while (!text.empty()) {
-        const std::size_t lineFeed = text.find('\n');
-        const std::size_t lineRest = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-        if (lineLength_ + lineRest <= bound_) {
-            const std::size_t taken = lineFeed == std::string_view::npos ? lineRest : lineRest + 1;
-            out.append(text.substr(0, taken));
-            lineLength_ = lineFeed == std::string_view::npos ? lineLength_ + lineRest : 0;
-            text.remove_prefix(taken);
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\n') {
+            out.push_back('\n');
+            lineLength_ = markRun_ = 0;
+            ++at;
             continue;
         }
-        // Fill the line up to the bound, back to the start of the character the bound cuts.
-        std::size_t cut = bound_ - std::min(lineLength_, bound_);
-        while (cut > 0 && isContinuationByte(text[cut])) {
-            --cut;
+        const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
+        const std::string_view character = text.substr(at, length);
+        const bool mark = length > 1 && g_unichar_ismark(g_utf8_get_char_validated(
+                                            character.data(), static_cast<gssize>(length)));
+        markRun_ = mark ? markRun_ + length : 0;
+        // A character longer than a bound stands alone on its line.
+        const bool pastBound = lineLength_ > 0 && lineLength_ + length > bound_;
+        const bool pastMarkRun = lineLength_ > 0 && markRun_ > markRunBound_;
+        if (pastBound || pastMarkRun) {
+            out.push_back('\n');
+            lineLength_ = 0;
+            markRun_ = mark ? length : 0;
         }
-        if (cut == 0 && lineLength_ == 0) {
-            // A bound shorter than one character: the character stands alone on its line.
-            cut = 1;
-            while (cut < text.size() && isContinuationByte(text[cut])) {
-                ++cut;
-            }
-            out.append(text.substr(0, cut));
-            lineLength_ = cut;
-            text.remove_prefix(cut);
-            continue;
-        }
-        out.append(text.substr(0, cut));
-        out.push_back('\n');
-        lineLength_ = 0;
-        text.remove_prefix(cut);
+        out.append(character);
+        lineLength_ += length;
+        at += length;
     }
     return out;
 }

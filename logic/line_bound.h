@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -9,20 +10,32 @@ namespace logic {
 // Keeps the lines of a growing text below a length: a line that would grow beyond `bound`
 // bytes continues on a new line. A text view lays out a whole line again at every insert into
 // it, so an endless line would make every insert dearer than the one before.
+//
+// A run of combining marks is bounded too, by `markRunBound` bytes: the marks all belong to the
+// character before them, and laying out one such character costs the square of its marks, so a
+// run of a few thousand takes a text view longer than a frame at every redraw. The rest of the
+// run continues on a new line.
 class LineBound {
   public:
-    explicit LineBound(std::size_t bound) : bound_(bound) {}
+    explicit LineBound(std::size_t bound,
+                       std::size_t markRunBound = std::numeric_limits<std::size_t>::max())
+        : bound_(bound), markRunBound_(markRunBound) {}
 
-    // The text with a line feed put in wherever its line would pass the bound. The text must be
-    // valid UTF-8; a line feed never goes inside a character.
+    // The text with a line feed put in wherever its line, or its run of marks, would pass its
+    // bound. The text must be valid UTF-8; a line feed never goes inside a character.
     std::string feed(std::string_view text);
     // The text now ends in a line whose length so far is `length` bytes.
-    void restart(std::size_t length = 0) { lineLength_ = length; }
+    void restart(std::size_t length = 0) {
+        lineLength_ = length;
+        markRun_ = 0;
+    }
     std::size_t bound() const { return bound_; }
 
   private:
     std::size_t bound_;
+    std::size_t markRunBound_;
     std::size_t lineLength_ = 0;
+    std::size_t markRun_ = 0;
 };
 
 } // namespace logic

@@ -27,6 +27,8 @@ class Memo : public Control {
     };
     // A line of output longer than this continues on a new line of the area.
     static constexpr std::size_t maxLineBytes = 8u << 10;
+    // A run of combining marks longer than this continues on a new line.
+    static constexpr std::size_t maxMarkRunBytes = 1u << 10;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
 
@@ -58,7 +60,7 @@ class Memo : public Control {
     GtkTextMark* endMark_;    // belongs to the buffer
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
-    logic::LineBound lines_{maxLineBytes};
+    logic::LineBound lines_{maxLineBytes, maxMarkRunBytes};
     std::size_t bytes_ = 0; // of the whole text
     std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end

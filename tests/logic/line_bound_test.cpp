@@ -1,6 +1,7 @@
 #include "logic/line_bound.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ bool isContinuationByte(char c) {
 // Feeds the text in pieces of about the given size, each of whole characters as the text area
 // gets them, and gives all that came out.
 std::string bounded(std::size_t bound, const std::string& text, std::size_t piece,
-                    std::size_t startLength = 0) {
-    LineBound lines(bound);
+                    std::size_t startLength = 0,
+                    std::size_t markRunBound = std::numeric_limits<std::size_t>::max()) {
+    LineBound lines(bound, markRunBound);
     lines.restart(startLength);
     std::string out;
     for (std::size_t from = 0; from < text.size();) {
@@ -58,6 +60,41 @@ TEST(LineBound, BreaksOnlyLinesLongerThanTheBound) {
     }
 }
 
+std::string marks(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += "\xCC\x81"; // COMBINING ACUTE ACCENT
+    }
+    return out;
+}
+
+// Marks all belong to the character before them; a run of them longer than its bound continues
+// on a new line, whatever the length of the line.
+TEST(LineBound, BreaksRunsOfCombiningMarksLongerThanTheirBound) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"a run up to the bound unchanged", "a" + marks(2) + "b", "a" + marks(2) + "b"},
+        {"a longer run continues", "a" + marks(5) + "b",
+         "a" + marks(2) + "\n" + marks(2) + "\n" + marks(1) + "b"},
+        {"a letter ends the run", "a" + marks(2) + "b" + marks(2), "a" + marks(2) + "b" + marks(2)},
+        {"a line feed ends the run", "a" + marks(2) + "\n" + marks(2),
+         "a" + marks(2) + "\n" + marks(2)},
+        {"a precomposed letter is no mark", "\xC3\xA4\xC3\xA4\xC3\xA4", "\xC3\xA4\xC3\xA4\xC3\xA4"},
+        {"marks of other blocks count too", "a\xE2\x83\x97\xE2\x83\x97",
+         "a\xE2\x83\x97\n\xE2\x83\x97"}, // COMBINING RIGHT ARROW ABOVE, 3 bytes each
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.text.size()}) {
+            SCOPED_TRACE(piece);
+            EXPECT_EQ(bounded(100, c.text, piece, 0, 4), c.expected);
+        }
+    }
+}
+
 // Whatever the text and its pieces: removing the added line feeds gives the text back, no line
 // passes the bound, and every piece of output is valid UTF-8 on its own.
 TEST(LineBound, KeepsTheTextExactApartFromTheAddedLineFeeds) {
@@ -71,7 +108,8 @@ TEST(LineBound, KeepsTheTextExactApartFromTheAddedLineFeeds) {
             text += piece;
         }
         const std::size_t bound = 4 + random() % 40;
-        const std::string out = bounded(bound, text, 1 + random() % 64);
+        const std::size_t markRunBound = 2 + random() % 20;
+        const std::string out = bounded(bound, text, 1 + random() % 64, 0, markRunBound);
         std::size_t lineLength = 0, o = 0, t = 0;
         for (; o < out.size(); ++o) {
             if (out[o] == '\n') {

@@ -69,6 +69,25 @@ TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
     EXPECT_EQ(lines.end()[-2], "next");
 }
 
+// One letter with thousands of combining marks: its marks go on, complete and in order, on
+// lines that each hold a bounded run of them.
+TEST_F(RunScaleTest, LongRunOfCombiningMarksContinuesOnBoundedLines) {
+    constexpr int count = 5000;
+    run("/usr/bin/python3 -c 'import os; os.write(1, b\"a\" + b\"\\xcc\\x81\" * " +
+        std::to_string(count) + " + b\"\\n\")'");
+    std::string acute;
+    for (int i = 0; i < count; ++i) {
+        acute += "\xCC\x81";
+    }
+    const std::string shown = memo();
+    EXPECT_EQ(without(shown, '\n'), "a" + acute + without(closingLine, '\n'));
+    const std::vector<std::string> lines = linesOf(shown);
+    ASSERT_EQ(lines.size(), 2 * count / widgets::Memo::maxMarkRunBytes + 1 + 1);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_LE(lines[i].size(), widgets::Memo::maxMarkRunBytes + (i == 0 ? 1 : 0));
+    }
+}
+
 // A word wider than the area breaks between characters: there is no horizontal scroll bar to
 // reach what would stick out. The sentence on the next line still breaks between its words.
 struct WideWordCase {
