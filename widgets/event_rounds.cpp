@@ -31,6 +31,46 @@ QuietWait& lastQuietWait() {
     return wait;
 }
 
+// GLib's check takes a source of lower priority than asked for whenever none of higher
+// priority is ready, so a round for the urgent sources alone would still run the background
+// work, and a loop of such rounds all of it. This source, of the last urgent priority, is ready
+// in the check of such a round and nowhere else: the background work waits behind it, and it
+// does nothing when dispatched.
+class BackgroundFence {
+  public:
+    // Up for the check of one round for urgent sources.
+    class Raised {
+      public:
+        explicit Raised(bool raise) : raised_(raise) { fence().up_ = raise; }
+        ~Raised() { fence().up_ = false; }
+        Raised(const Raised&) = delete;
+        Raised& operator=(const Raised&) = delete;
+
+      private:
+        bool raised_;
+    };
+
+  private:
+    BackgroundFence() : source_(g_source_new(&funcs, sizeof(GSource))) {
+        g_source_set_priority(source_, lastUrgentPriority);
+        g_source_attach(source_, g_main_context_default());
+    }
+    static BackgroundFence& fence() {
+        static BackgroundFence fence;
+        return fence;
+    }
+    static gboolean prepare(GSource*, gint* timeout) {
+        *timeout = -1;
+        return FALSE;
+    }
+    static gboolean check(GSource*) { return fence().up_; }
+    static gboolean dispatch(GSource*, GSourceFunc, gpointer) { return G_SOURCE_CONTINUE; }
+
+    static inline GSourceFuncs funcs{&prepare, &check, &dispatch, nullptr, nullptr, nullptr};
+    GSource* source_; // belongs to the context, for as long as the program runs
+    bool up_ = false;
+};
+
 // Waits on the descriptors for up to `wait`, to the nanosecond: g_poll counts whole
 // milliseconds, and a pause rounded either way would be shorter or longer than asked. True
 // when one of them is ready.
@@ -82,13 +122,20 @@ bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
         }
     }
     std::vector<pollfd> polled = pollfdsOf(fds);
-    if (pollFor(polled, wait)) {
+    const bool woken = pollFor(polled, wait);
+    if (woken) {
         for (std::size_t i = 0; i < fds.size(); ++i) {
             fds[i].revents = static_cast<gushort>(polled[i].revents);
         }
     }
-    if (!g_main_context_check(context, priority, fds.data(), count)) {
-        if (!anyReady && priority == G_MAXINT) {
+    const bool urgentOnly = maxPriority < G_MAXINT;
+    bool ready = false;
+    {
+        const BackgroundFence::Raised fence(urgentOnly);
+        ready = g_main_context_check(context, priority, fds.data(), count) != FALSE;
+    }
+    if (!ready) {
+        if (!anyReady && !urgentOnly) {
             quiet = {std::move(polled), due, true};
         }
         return false;
@@ -96,7 +143,9 @@ bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
     quiet.valid = false;
     g_main_context_dispatch(context);
     quiet.valid = false;
-    return true;
+    // Behind the fence the check always finds a source ready; whether the round had work is
+    // told by what was ready before the wait, or by a descriptor that ended it.
+    return !urgentOnly || (anyReady && readyPriority <= maxPriority) || woken;
 }
 
 // Waits on what the last quiet round waited on, until `until` or that round's due time. True
