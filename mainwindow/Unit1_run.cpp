@@ -12,7 +12,8 @@ constexpr widgets::Rgb black{0, 0, 0};
 constexpr widgets::Rgb lime{0, 255, 0};
 
 // After a chunk the window answers input and redraws at once; the layout of lines that have
-// scrolled past waits for a pass without output. During the pause it answers input as it comes.
+// scrolled past waits for a pass without output. During the pause after a chunk it answers
+// input as it comes.
 void handleEvents(process::Pass pass) {
     if (pass == process::Pass::Output) {
         widgets::event_rounds::handleUrgent();

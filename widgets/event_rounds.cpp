@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace widgets::event_rounds {
@@ -14,11 +15,11 @@ namespace {
 constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
 
 // What the last round that found no source ready, of any priority, waited on. A silent pass
-// mostly finds the window as the pass before left it; waiting on these again costs one system
-// call, where a round asks every source (and the X connection, twice) whether it is ready. A
-// descriptor that becomes ready, the sources' own timeout, or a source that another thread adds
-// (it wakes the context through one of these descriptors) ends such a wait; a full round
-// follows. Any dispatch may change the sources, and so ends the reuse; so does a gap in the
+// mostly finds the window as the pass before left it; a look at these descriptors tells that
+// for one system call, where a round asks every source (and the X connection, twice) whether it
+// is ready. A descriptor that has become ready, the sources' own timeout, or a source that
+// another thread has added (it wakes the context through one of these descriptors) calls for a
+// full round. Any dispatch may change the sources, and so ends the reuse; so does a gap in the
 // ownership of the context, in which another thread's source would wake nobody.
 struct QuietWait {
     std::vector<pollfd> fds;
@@ -148,14 +149,17 @@ bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
     return !urgentOnly || (anyReady && readyPriority <= maxPriority) || woken;
 }
 
-// Waits on what the last quiet round waited on, until `until` or that round's due time. True
-// when the whole wait passed with nothing ready and nothing due.
-bool waitAsLastTime(Clock::time_point until) {
+// Sleeps until `until` when what the last quiet round waited on is still quiet and its due
+// time is not reached by then: a plain sleep costs a silent pass less than a wait on the
+// descriptors, and what becomes ready meanwhile waits at most until the next pass, as in any
+// pass without output. True when it slept.
+bool sleepAsLastTime(Clock::time_point until) {
     QuietWait& quiet = lastQuietWait();
-    if (!quiet.valid) {
+    if (!quiet.valid || quiet.due <= until || pollFor(quiet.fds, Clock::duration::zero())) {
         return false;
     }
-    return !pollFor(quiet.fds, std::min(until, quiet.due) - Clock::now()) && quiet.due > until;
+    std::this_thread::sleep_until(until);
+    return true;
 }
 
 } // namespace
@@ -184,7 +188,7 @@ void handleUntil(Clock::time_point until, bool oneBackgroundStep, bool quietSinc
     }
     if (!quietSinceLastWait || !ownedAround) {
         lastQuietWait().valid = false;
-    } else if (waitAsLastTime(until)) {
+    } else if (sleepAsLastTime(until)) {
         return;
     }
     // The first round takes the most urgent of what is ready, which is a step of the background

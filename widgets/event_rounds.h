@@ -32,8 +32,9 @@ void handleUrgent();
 // Handles urgent events as they come until `until`, then for as long as any is ready. With
 // `oneBackgroundStep`, when nothing urgent is ready at first, it starts with one step of the
 // background work, if any waits. `quietSinceLastWait` tells that this thread has run nothing
-// that touches the toolkit since the last such wait returned; within an Ownership, it lets that
-// wait go on where the last one ended, without asking every source again.
+// that touches the toolkit since the last such wait returned; within an Ownership, when the
+// sources that last wait found quiet are quiet still, it just sleeps until `until`, and what
+// becomes ready meanwhile waits for the next call.
 void handleUntil(Clock::time_point until, bool oneBackgroundStep, bool quietSinceLastWait);
 
 } // namespace widgets::event_rounds
