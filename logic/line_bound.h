@@ -30,6 +30,8 @@ class LineBound {
         markRun_ = 0;
     }
     std::size_t bound() const { return bound_; }
+    // The length of the line the text fed so far ends in.
+    std::size_t lineLength() const { return lineLength_; }
 
   private:
     std::size_t bound_;

@@ -42,6 +42,10 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         },
         handleEvents,
         [&](process::Pass pass, std::chrono::steady_clock::time_point until) {
+            // Output has paused: the end of a long line waits no longer.
+            if (pass == process::Pass::Silent && MemoAnleitung.showHeldOutput()) {
+                shown = true;
+            }
             widgets::event_rounds::handleUntil(until, pass == process::Pass::Silent, !shown);
             shown = false;
         });

@@ -14,6 +14,11 @@ namespace {
 // urgent.
 constexpr gint lastUrgentPriority = GDK_PRIORITY_REDRAW + 4;
 
+// A ready source of lower priority hides the urgent sources' own timeout from the round (GLib
+// then reports none), such as a redraw that waits for the next frame. A wait then looks again
+// after this long.
+constexpr auto blindStep = std::chrono::milliseconds(2);
+
 // What the last round that found no source ready, of any priority, waited on. A silent pass
 // mostly finds the window as the pass before left it; a look at these descriptors tells that
 // for one system call, where a round asks every source (and the X connection, twice) whether it
@@ -120,6 +125,8 @@ bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
         if (!anyReady && timeout >= 0) {
             due = asked + std::chrono::milliseconds(timeout);
             wait = std::min(wait, due - asked);
+        } else if (anyReady) {
+            wait = std::min<Clock::duration>(wait, blindStep);
         }
     }
     std::vector<pollfd> polled = pollfdsOf(fds);

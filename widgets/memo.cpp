@@ -57,6 +57,7 @@ std::string Memo::text() const {
 }
 
 void Memo::setText(std::string_view text) {
+    held_.clear();
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
     word_ = 0;
@@ -71,11 +72,33 @@ void Memo::setColors(Rgb background, Rgb foreground) {
 }
 
 void Memo::appendOutput(std::string_view text) {
+    held_ += lines_.feed(text);
+    const std::size_t lastLineFeed = held_.rfind('\n');
+    const std::size_t unfinished = lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1;
+    if (lines_.lineLength() <= longLineBytes || unfinished == held_.size()) {
+        showHeldOutput();
+        return;
+    }
+    std::string rest = held_.substr(unfinished);
+    held_.resize(unfinished);
+    showHeldOutput();
+    held_ = std::move(rest);
+}
+
+bool Memo::showHeldOutput() {
+    if (held_.empty()) {
+        return false;
+    }
+    show(held_);
+    held_.clear();
+    return true;
+}
+
+void Memo::show(std::string_view text) {
     const bool following = following_;
-    const std::string lines = lines_.feed(text);
     const int firstLine = gtk_text_buffer_get_line_count(bufferOf(view_)) - 1;
-    insertAtEnd(lines);
-    wrapLongWordsByCharacter(firstLine, lines);
+    insertAtEnd(text);
+    wrapLongWordsByCharacter(firstLine, text);
     letOldLinesGo();
     if (following) {
         scrollToEnd();
@@ -83,6 +106,7 @@ void Memo::appendOutput(std::string_view text) {
 }
 
 void Memo::appendLine(std::string_view text) {
+    showHeldOutput();
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     const bool endsInLineBreak =

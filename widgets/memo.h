@@ -29,6 +29,8 @@ class Memo : public Control {
     static constexpr std::size_t maxLineBytes = 8u << 10;
     // A run of combining marks longer than this continues on a new line.
     static constexpr std::size_t maxMarkRunBytes = 1u << 10;
+    // A line longer than this is shown in steps while output continues it: see appendOutput.
+    static constexpr std::size_t longLineBytes = 2u << 10;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
 
@@ -40,7 +42,14 @@ class Memo : public Control {
     // Appends a command's output at the end, whatever the user does in the area meanwhile: the
     // caret and a selection stay where they are. While the view shows the end it follows the
     // end; scrolled away, it stays where the user put it.
+    //
+    // The area lays out a line again at every insert into it; a long line that grows by a chunk
+    // at a time would be laid out again and again up to its bound. So the unfinished end of a
+    // line longer than longLineBytes waits until the line ends, reaches its bound, or
+    // showHeldOutput() is called, which the caller does as soon as output pauses.
     void appendOutput(std::string_view text);
+    // Shows what appendOutput held back; false when there was nothing.
+    bool showHeldOutput();
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
@@ -48,6 +57,7 @@ class Memo : public Control {
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
 
   private:
+    void show(std::string_view text);
     void insertAtEnd(std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view inserted);
     void letOldLinesGo();
@@ -61,6 +71,7 @@ class Memo : public Control {
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
     logic::LineBound lines_{maxLineBytes, maxMarkRunBytes};
+    std::string held_;      // the unfinished end of a long line, not yet shown
     std::size_t bytes_ = 0; // of the whole text
     std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
