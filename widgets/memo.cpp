@@ -37,6 +37,7 @@ Memo::Memo(const ControlDefinition& definition)
         gtk_text_buffer_create_tag(bufferOf(view_), nullptr, "wrap-mode", GTK_WRAP_CHAR, nullptr);
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
+    g_signal_connect(verticalScroll(), "changed", G_CALLBACK(&Memo::keepFollowing), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
@@ -96,6 +97,7 @@ bool Memo::showHeldOutput() {
 
 void Memo::show(std::string_view text) {
     const bool following = following_;
+    showing_ = true;
     const int firstLine = gtk_text_buffer_get_line_count(bufferOf(view_)) - 1;
     insertAtEnd(text);
     wrapLongWordsByCharacter(firstLine, text);
@@ -103,6 +105,7 @@ void Memo::show(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
+    showing_ = false;
 }
 
 void Memo::appendLine(std::string_view text) {
@@ -115,6 +118,7 @@ void Memo::appendLine(std::string_view text) {
     line.append(text);
     line.push_back('\n');
     const bool following = following_;
+    showing_ = true;
     insertAtEnd(line);
     lines_.restart();
     word_ = 0;
@@ -122,6 +126,7 @@ void Memo::appendLine(std::string_view text) {
     if (following) {
         scrollToEnd();
     }
+    showing_ = false;
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
@@ -224,6 +229,17 @@ GtkAdjustment* Memo::verticalScroll() const {
 void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
     self->following_ = self->showsEnd();
+}
+
+// Lines laid out after they were shown change the height above the view, and the view keeps
+// its first line in place, so the end can move away below a view that follows it: the view
+// goes after it. Output going in scrolls on its own.
+void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
+    const auto* self = static_cast<Memo*>(memo);
+    if (self->following_ && !self->showing_ && !self->showsEnd()) {
+        gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
+                                             gtk_adjustment_get_page_size(scroll));
+    }
 }
 
 } // namespace widgets

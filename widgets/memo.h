@@ -65,6 +65,7 @@ class Memo : public Control {
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;
     static void noteScroll(GtkAdjustment*, void* memo);
+    static void keepFollowing(GtkAdjustment*, void* memo);
 
     GtkTextView* view_;
     GtkTextMark* endMark_;    // belongs to the buffer
@@ -75,6 +76,7 @@ class Memo : public Control {
     std::size_t bytes_ = 0; // of the whole text
     std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
+    bool showing_ = false;  // output is going in, and scrolls the view itself
 };
 
 } // namespace widgets
