@@ -47,13 +47,10 @@ class BackgroundFence {
     // Up for the check of one round for urgent sources.
     class Raised {
       public:
-        explicit Raised(bool raise) : raised_(raise) { fence().up_ = raise; }
+        explicit Raised(bool raise) { fence().up_ = raise; }
         ~Raised() { fence().up_ = false; }
         Raised(const Raised&) = delete;
         Raised& operator=(const Raised&) = delete;
-
-      private:
-        bool raised_;
     };
 
   private:
@@ -101,7 +98,7 @@ std::vector<pollfd> pollfdsOf(const std::vector<GPollFD>& fds) {
 // One round of the default main context for sources up to the priority, as
 // g_main_context_iteration does it for all of them. When none of them is ready, it waits for
 // one until the sources' own timeout or `until`, whichever comes first; a source of lower
-// priority that is ready does not end the wait. False when none was ready.
+// priority that is ready does not end the wait. False when the round found nothing to do.
 bool dispatchOnce(gint maxPriority, Clock::time_point until = {}) {
     GMainContext* context = g_main_context_default();
     QuietWait& quiet = lastQuietWait();
