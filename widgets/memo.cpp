@@ -117,16 +117,8 @@ void Memo::appendLine(std::string_view text) {
     std::string line = endsInLineBreak ? "" : "\n";
     line.append(text);
     line.push_back('\n');
-    const bool following = following_;
-    showing_ = true;
-    insertAtEnd(line);
+    show(line);
     lines_.restart();
-    word_ = 0;
-    letOldLinesGo();
-    if (following) {
-        scrollToEnd();
-    }
-    showing_ = false;
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
