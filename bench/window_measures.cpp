@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace bench {
 
@@ -82,6 +83,9 @@ std::string chunkOfOutput() {
 }
 
 double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
+    // A frame after the last scroll, so that this insert scrolls to the end at once.
+    std::this_thread::sleep_for(widgets::Memo::scrollInterval);
+    widgets::Application::processMessages();
     const double start = monotonicSeconds();
     memo.appendOutput(chunk);
     widgets::Application::processMessages();

@@ -48,6 +48,12 @@ Memo::Memo(const ControlDefinition& definition)
     setText(definition.text);
 }
 
+Memo::~Memo() {
+    if (pendingScroll_ != 0) {
+        g_source_remove(pendingScroll_);
+    }
+}
+
 std::string Memo::text() const {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(bufferOf(view_), &start, &end);
@@ -103,7 +109,7 @@ void Memo::show(std::string_view text) {
     wrapLongWordsByCharacter(firstLine, text);
     letOldLinesGo();
     if (following) {
-        scrollToEnd();
+        followEnd();
     }
     showing_ = false;
 }
@@ -119,6 +125,10 @@ void Memo::appendLine(std::string_view text) {
     line.push_back('\n');
     show(line);
     lines_.restart();
+    // The program's own lines close a run: the view shows them at once.
+    if (following_) {
+        scrollToEnd();
+    }
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
@@ -203,7 +213,38 @@ bool Memo::showsEnd() const {
            gtk_adjustment_get_upper(scroll);
 }
 
+// Output that pours in would scroll the view at every chunk, and each scroll lays out and draws
+// the lines it brings on screen. A screen shows no more pictures than its frame rate allows, so
+// the view scrolls at most once a frame; a scroll that comes sooner is made when the frame is
+// due, by a timeout that the event handling of the passes runs.
+void Memo::followEnd() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto due = lastScroll_ + scrollInterval;
+    if (now >= due) {
+        scrollToEnd();
+    } else if (pendingScroll_ == 0) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        pendingScroll_ =
+            g_timeout_add(static_cast<guint>(wait.count()), &Memo::scrollWhenDue, this);
+    }
+}
+
+gboolean Memo::scrollWhenDue(gpointer memo) {
+    auto* self = static_cast<Memo*>(memo);
+    self->pendingScroll_ = 0;
+    // The user may have scrolled away meanwhile.
+    if (self->following_) {
+        self->scrollToEnd();
+    }
+    return G_SOURCE_REMOVE;
+}
+
 void Memo::scrollToEnd() {
+    if (pendingScroll_ != 0) {
+        g_source_remove(pendingScroll_);
+        pendingScroll_ = 0;
+    }
+    lastScroll_ = std::chrono::steady_clock::now();
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
@@ -225,10 +266,13 @@ void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
 
 // Lines laid out after they were shown change the height above the view, and the view keeps
 // its first line in place, so the end can move away below a view that follows it: the view
-// goes after it. Output going in scrolls on its own.
+// goes after it. Output going in scrolls on its own, and so does a scroll that is due. A view
+// that is no longer on screen is left alone: GTK 3 changes the range while it unmaps the view,
+// in the middle of ending a scroll animation that a new value would end a second time.
 void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
     const auto* self = static_cast<Memo*>(memo);
-    if (self->following_ && !self->showing_ && !self->showsEnd()) {
+    if (self->following_ && !self->showing_ && self->pendingScroll_ == 0 &&
+        gtk_widget_get_mapped(GTK_WIDGET(self->view_)) && !self->showsEnd()) {
         gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
                                              gtk_adjustment_get_page_size(scroll));
     }

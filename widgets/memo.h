@@ -3,6 +3,7 @@
 #include "logic/line_bound.h"
 #include "widgets/control.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -33,8 +34,11 @@ class Memo : public Control {
     static constexpr std::size_t longLineBytes = 2u << 10;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
+    // Output that follows the end scrolls the view no more often than this: a screen's frame.
+    static constexpr std::chrono::microseconds scrollInterval{16'667};
 
     explicit Memo(const ControlDefinition& definition);
+    ~Memo() override;
 
     std::string text() const;
     void setText(std::string_view text); // also puts the caret at the start
@@ -62,6 +66,8 @@ class Memo : public Control {
     void wrapLongWordsByCharacter(int firstLine, std::string_view inserted);
     void letOldLinesGo();
     bool showsEnd() const;
+    void followEnd();
+    static int scrollWhenDue(void* memo);
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;
     static void noteScroll(GtkAdjustment*, void* memo);
@@ -77,6 +83,8 @@ class Memo : public Control {
     std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
     bool showing_ = false;  // output is going in, and scrolls the view itself
+    std::chrono::steady_clock::time_point lastScroll_{};
+    unsigned pendingScroll_ = 0; // the timeout of a scroll that waits for its frame
 };
 
 } // namespace widgets

@@ -121,5 +121,45 @@ TEST_F(RunUserTest, ViewFollowsTheEndOnlyWhileItShowsTheEnd) {
     EXPECT_TRUE(viewShowsTheEnd()) << "the view stopped following the end";
 }
 
+// Output that comes faster than the screen's frames scrolls the view once a frame; a scroll
+// that waits for its frame still comes, unless the user has scrolled away meanwhile.
+class FrameScrollTest : public RunUserTest {
+  protected:
+    // Ends with a scroll to the end waiting for its frame.
+    void appendTwiceWithinAFrame() {
+        widgets::Memo& area = form().MemoAnleitung;
+        area.setText("");
+        area.appendOutput(numbered("", 1, 300));
+        pump(); // laid out, at the end, and more than a frame ago
+        area.appendOutput(numbered("", 301, 310));
+        area.appendOutput(numbered("", 311, 320));
+    }
+    void pumpForAWhile() {
+        waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+    bool lineIsInView(int line) {
+        GtkTextIter start;
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(memoView()), &start, line);
+        gint y = 0, height = 0;
+        gtk_text_view_get_line_yrange(memoView(), &start, &y, &height);
+        const double top = gtk_adjustment_get_value(memoScroll());
+        return y >= top && y + height <= top + gtk_adjustment_get_page_size(memoScroll());
+    }
+};
+
+TEST_F(FrameScrollTest, ScrollThatWaitsForItsFrameReachesTheEnd) {
+    appendTwiceWithinAFrame();
+    pumpForAWhile();
+    EXPECT_TRUE(viewShowsTheEnd());
+    EXPECT_TRUE(lineIsInView(319)) << "the last line of output is not in view";
+}
+
+TEST_F(FrameScrollTest, ScrollThatWaitsForItsFrameLeavesTheViewWhereTheUserPutIt) {
+    appendTwiceWithinAFrame();
+    gtk_adjustment_set_value(memoScroll(), 100);
+    pumpForAWhile();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100);
+}
+
 } // namespace
 } // namespace windowtest
