@@ -266,13 +266,14 @@ void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
 
 // Lines laid out after they were shown change the height above the view, and the view keeps
 // its first line in place, so the end can move away below a view that follows it: the view
-// goes after it. Output going in scrolls on its own, and so does a scroll that is due. A view
-// that is no longer on screen is left alone: GTK 3 changes the range while it unmaps the view,
-// in the middle of ending a scroll animation that a new value would end a second time.
+// goes after it, also while a scroll waits for its frame: the view would otherwise move with its
+// first line, and that move would count as the user's. Output going in scrolls on its own. A
+// view that is no longer on screen is left alone: GTK 3 changes the range while it unmaps the
+// view, in the middle of ending a scroll animation that a new value would end a second time.
 void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
     const auto* self = static_cast<Memo*>(memo);
-    if (self->following_ && !self->showing_ && self->pendingScroll_ == 0 &&
-        gtk_widget_get_mapped(GTK_WIDGET(self->view_)) && !self->showsEnd()) {
+    if (self->following_ && !self->showing_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_)) &&
+        !self->showsEnd()) {
         gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
                                              gtk_adjustment_get_page_size(scroll));
     }

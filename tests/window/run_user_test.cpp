@@ -121,6 +121,22 @@ TEST_F(RunUserTest, ViewFollowsTheEndOnlyWhileItShowsTheEnd) {
     EXPECT_TRUE(viewShowsTheEnd()) << "the view stopped following the end";
 }
 
+// Lines that went past unseen are laid out after they were shown, and the view keeps its first
+// line in place: through thousands of lines the view must still end at the end, not wherever it
+// was pushed to.
+TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
+    form().EditBefehl.setText(afterGo("seq 1 20000; sleep 0.3; touch shown", "true"));
+    bool showedTheEnd = false;
+    OnceWhen shown([this] { return std::ifstream(scratch_ / "shown").good(); },
+                   [&] {
+                       showedTheEnd = viewShowsTheEnd();
+                       go();
+                   });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(shown.done());
+    EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
+}
+
 // Output that comes faster than the screen's frames scrolls the view once a frame; a scroll
 // that waits for its frame still comes, unless the user has scrolled away meanwhile.
 class FrameScrollTest : public RunUserTest {
