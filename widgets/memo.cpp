@@ -48,12 +48,6 @@ Memo::Memo(const ControlDefinition& definition)
     setText(definition.text);
 }
 
-Memo::~Memo() {
-    if (pendingScroll_ != 0) {
-        g_source_remove(pendingScroll_);
-    }
-}
-
 std::string Memo::text() const {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(bufferOf(view_), &start, &end);
@@ -96,20 +90,25 @@ bool Memo::showHeldOutput() {
     if (held_.empty()) {
         return false;
     }
-    show(held_);
+    show(held_, Scroll::WithinFrames);
     held_.clear();
     return true;
 }
 
-void Memo::show(std::string_view text) {
+// Output that pours in would scroll the view at every chunk, and each scroll lays out and draws
+// the lines it brings on screen. A screen shows no more pictures than its frame rate allows, so
+// output scrolls the view at most once a frame. The lines that come in between are followed by
+// the next scroll, or, once output pauses, by keepFollowing as soon as they are laid out.
+void Memo::show(std::string_view text, Scroll scroll) {
     const bool following = following_;
     showing_ = true;
     const int firstLine = gtk_text_buffer_get_line_count(bufferOf(view_)) - 1;
     insertAtEnd(text);
     wrapLongWordsByCharacter(firstLine, text);
     letOldLinesGo();
-    if (following) {
-        followEnd();
+    if (following && (scroll == Scroll::AtOnce ||
+                      std::chrono::steady_clock::now() >= lastScroll_ + scrollInterval)) {
+        scrollToEnd();
     }
     showing_ = false;
 }
@@ -123,12 +122,9 @@ void Memo::appendLine(std::string_view text) {
     std::string line = endsInLineBreak ? "" : "\n";
     line.append(text);
     line.push_back('\n');
-    show(line);
-    lines_.restart();
     // The program's own lines close a run: the view shows them at once.
-    if (following_) {
-        scrollToEnd();
-    }
+    show(line, Scroll::AtOnce);
+    lines_.restart();
 }
 
 // The caret and the selection bound sit on marks that an insert at their place pushes along;
@@ -213,37 +209,7 @@ bool Memo::showsEnd() const {
            gtk_adjustment_get_upper(scroll);
 }
 
-// Output that pours in would scroll the view at every chunk, and each scroll lays out and draws
-// the lines it brings on screen. A screen shows no more pictures than its frame rate allows, so
-// the view scrolls at most once a frame; a scroll that comes sooner is made when the frame is
-// due, by a timeout that the event handling of the passes runs.
-void Memo::followEnd() {
-    const auto now = std::chrono::steady_clock::now();
-    const auto due = lastScroll_ + scrollInterval;
-    if (now >= due) {
-        scrollToEnd();
-    } else if (pendingScroll_ == 0) {
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
-        pendingScroll_ =
-            g_timeout_add(static_cast<guint>(wait.count()), &Memo::scrollWhenDue, this);
-    }
-}
-
-gboolean Memo::scrollWhenDue(gpointer memo) {
-    auto* self = static_cast<Memo*>(memo);
-    self->pendingScroll_ = 0;
-    // The user may have scrolled away meanwhile.
-    if (self->following_) {
-        self->scrollToEnd();
-    }
-    return G_SOURCE_REMOVE;
-}
-
 void Memo::scrollToEnd() {
-    if (pendingScroll_ != 0) {
-        g_source_remove(pendingScroll_);
-        pendingScroll_ = 0;
-    }
     lastScroll_ = std::chrono::steady_clock::now();
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
@@ -266,8 +232,8 @@ void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
 
 // Lines laid out after they were shown change the height above the view, and the view keeps
 // its first line in place, so the end can move away below a view that follows it: the view
-// goes after it, also while a scroll waits for its frame: the view would otherwise move with its
-// first line, and that move would count as the user's. Output going in scrolls on its own. A
+// goes after it, also between the scrolls of pouring output: the view would otherwise move with
+// its first line, and that move would count as the user's. Output going in scrolls on its own. A
 // view that is no longer on screen is left alone: GTK 3 changes the range while it unmaps the
 // view, in the middle of ending a scroll animation that a new value would end a second time.
 void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {

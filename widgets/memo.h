@@ -38,7 +38,6 @@ class Memo : public Control {
     static constexpr std::chrono::microseconds scrollInterval{16'667};
 
     explicit Memo(const ControlDefinition& definition);
-    ~Memo() override;
 
     std::string text() const;
     void setText(std::string_view text); // also puts the caret at the start
@@ -61,13 +60,12 @@ class Memo : public Control {
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
 
   private:
-    void show(std::string_view text);
+    enum class Scroll { WithinFrames, AtOnce };
+    void show(std::string_view text, Scroll scroll);
     void insertAtEnd(std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view inserted);
     void letOldLinesGo();
     bool showsEnd() const;
-    void followEnd();
-    static int scrollWhenDue(void* memo);
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;
     static void noteScroll(GtkAdjustment*, void* memo);
@@ -83,8 +81,7 @@ class Memo : public Control {
     std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
     bool showing_ = false;  // output is going in, and scrolls the view itself
-    std::chrono::steady_clock::time_point lastScroll_{};
-    unsigned pendingScroll_ = 0; // the timeout of a scroll that waits for its frame
+    std::chrono::steady_clock::time_point lastScroll_{}; // output's last scroll to the end
 };
 
 } // namespace widgets

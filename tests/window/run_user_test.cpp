@@ -137,11 +137,11 @@ TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
     EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
 }
 
-// Output that comes faster than the screen's frames scrolls the view once a frame; a scroll
-// that waits for its frame still comes, unless the user has scrolled away meanwhile.
+// Output that comes faster than the screen's frames scrolls the view once a frame; what came
+// in between is still followed once it is laid out, unless the user has scrolled away.
 class FrameScrollTest : public RunUserTest {
   protected:
-    // Ends with a scroll to the end waiting for its frame.
+    // Ends with output the view has not scrolled to.
     void appendTwiceWithinAFrame() {
         widgets::Memo& area = form().MemoAnleitung;
         area.setText("");
@@ -163,14 +163,14 @@ class FrameScrollTest : public RunUserTest {
     }
 };
 
-TEST_F(FrameScrollTest, ScrollThatWaitsForItsFrameReachesTheEnd) {
+TEST_F(FrameScrollTest, OutputWithinAFrameIsFollowedToTheEnd) {
     appendTwiceWithinAFrame();
     pumpForAWhile();
     EXPECT_TRUE(viewShowsTheEnd());
     EXPECT_TRUE(lineIsInView(319)) << "the last line of output is not in view";
 }
 
-TEST_F(FrameScrollTest, ScrollThatWaitsForItsFrameLeavesTheViewWhereTheUserPutIt) {
+TEST_F(FrameScrollTest, OutputWithinAFrameLeavesTheViewWhereTheUserPutIt) {
     appendTwiceWithinAFrame();
     gtk_adjustment_set_value(memoScroll(), 100);
     pumpForAWhile();
