@@ -83,7 +83,7 @@ std::string chunkOfOutput() {
 }
 
 double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
-    // A frame after the last scroll, so that this insert scrolls to the end at once.
+    // An interval after the last scroll, so that this insert scrolls to the end at once.
     std::this_thread::sleep_for(widgets::Memo::scrollInterval);
     widgets::Application::processMessages();
     const double start = monotonicSeconds();

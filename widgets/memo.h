@@ -34,8 +34,9 @@ class Memo : public Control {
     static constexpr std::size_t longLineBytes = 2u << 10;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
-    // Output that follows the end scrolls the view no more often than this: a screen's frame.
-    static constexpr std::chrono::microseconds scrollInterval{16'667};
+    // Output that follows the end scrolls the view no more often than this: 30 times a second,
+    // about as often as a terminal redraws while output pours in.
+    static constexpr std::chrono::microseconds scrollInterval{33'333};
 
     explicit Memo(const ControlDefinition& definition);
 

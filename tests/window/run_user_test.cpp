@@ -137,16 +137,16 @@ TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
     EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
 }
 
-// Output that comes faster than the screen's frames scrolls the view once a frame; what came
+// Output that comes faster than the view's scroll interval scrolls it once an interval; what came
 // in between is still followed once it is laid out, unless the user has scrolled away.
-class FrameScrollTest : public RunUserTest {
+class ScrollIntervalTest : public RunUserTest {
   protected:
     // Ends with output the view has not scrolled to.
-    void appendTwiceWithinAFrame() {
+    void appendTwiceWithinAnInterval() {
         widgets::Memo& area = form().MemoAnleitung;
         area.setText("");
         area.appendOutput(numbered("", 1, 300));
-        pump(); // laid out, at the end, and more than a frame ago
+        pump(); // laid out, at the end, and more than an interval ago
         area.appendOutput(numbered("", 301, 310));
         area.appendOutput(numbered("", 311, 320));
     }
@@ -163,18 +163,34 @@ class FrameScrollTest : public RunUserTest {
     }
 };
 
-TEST_F(FrameScrollTest, OutputWithinAFrameIsFollowedToTheEnd) {
-    appendTwiceWithinAFrame();
+TEST_F(ScrollIntervalTest, OutputWithinAnIntervalIsFollowedToTheEnd) {
+    appendTwiceWithinAnInterval();
     pumpForAWhile();
     EXPECT_TRUE(viewShowsTheEnd());
     EXPECT_TRUE(lineIsInView(319)) << "the last line of output is not in view";
 }
 
-TEST_F(FrameScrollTest, OutputWithinAFrameLeavesTheViewWhereTheUserPutIt) {
-    appendTwiceWithinAFrame();
+TEST_F(ScrollIntervalTest, OutputWithinAnIntervalLeavesTheViewWhereTheUserPutIt) {
+    appendTwiceWithinAnInterval();
     gtk_adjustment_set_value(memoScroll(), 100);
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100);
+}
+
+// A scroll of the user's that comes right after output scrolled the view, before events are
+// handled, is the user's: neither that scroll nor the next output takes the view back.
+TEST_F(ScrollIntervalTest, ScrollOfTheUserRightAfterOutputStays) {
+    widgets::Memo& area = form().MemoAnleitung;
+    area.setText("");
+    area.appendOutput(numbered("", 1, 300));
+    pumpForAWhile(); // laid out, at the end, and more than an interval ago
+    area.appendOutput(numbered("", 301, 310));
+    gtk_adjustment_set_value(memoScroll(), 100);
+    pump();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the view went back to the end";
+    area.appendOutput(numbered("", 311, 320));
+    pumpForAWhile();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
 }
 
 } // namespace
