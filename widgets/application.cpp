@@ -1,5 +1,6 @@
 #include "widgets/application.h"
 
+#include "widgets/toolkit.h"
 #include "widgets/xpm_image.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void Application::requestEndOfCurrent() noexcept {
 }
 
 void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
-    static const bool initialized = (gtk_init(&argc, &argv), true);
+    static const bool initialized = (toolkit::initialize(argc, argv), true);
     (void)initialized;
     if (iconXpm) {
         gtk_window_set_default_icon(xpmImage(iconXpm));

@@ -10,6 +10,9 @@
 
 namespace widgets::toolkit {
 
+// Opens the display and takes GTK's own command-line options out of argv.
+void initialize(int& argc, char**& argv);
+
 // Lets a control take the size its definition gives even where the theme asks for more.
 void fitToDefinition(GtkWidget* widget);
 // The font of the widget and of every widget inside it.

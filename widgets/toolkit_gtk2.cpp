@@ -54,6 +54,10 @@ void setTextColors(GtkTextView* view, Rgb background, Rgb foreground) {
     gtk_widget_modify_text(GTK_WIDGET(view), GTK_STATE_NORMAL, &text);
 }
 
+void initialize(int& argc, char**& argv) {
+    gtk_init(&argc, &argv);
+}
+
 GtkTextView* newTextView() {
     // With a width from set_size_request, GTK 2 gives the text view no more than that.
     return GTK_TEXT_VIEW(gtk_text_view_new());

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"EndedBySignal", "echo before; kill -TERM $$; echo after",
                    "before\n" + signalLine(15, "SIGTERM") + closingLine},
         OutputCase{"EndedBySignalNine", "kill -KILL $$", signalLine(9, "SIGKILL") + closingLine},
+        // The toolkit's settings of the program's own stay out of the commands it runs.
+        OutputCase{"EnvironmentAsTheProgramGotIt", "printenv GDK_GL || echo none",
+                   "none\n" + closingLine},
         OutputCase{"ShellSyntax", "for w in b a; do echo $w; done | sort", "a\nb\n" + closingLine},
         // Far more than one chunk, written at once and read while the command waits.
         OutputCase{"MoreThanThePipeHolds", "seq 1 20000; sleep 0.3",

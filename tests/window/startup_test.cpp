@@ -4,7 +4,9 @@
 #include "window_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gdk/gdkkeysyms.h>
+#include <iterator>
 
 namespace windowtest {
 namespace {
@@ -50,6 +52,16 @@ TEST_F(MainWindowTest, WindowHasCaptionSizeAndIcon) {
     EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
     EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
     EXPECT_TRUE(gtk_window_get_resizable(window));
+}
+
+// The window draws without GL: a GL driver alone, on a machine without a graphics card Mesa's
+// software renderer, takes more memory than the whole window otherwise does.
+TEST_F(MainWindowTest, WindowLoadsNoGlDriver) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_EQ(mapped.find("/dri/"), std::string::npos);
+    EXPECT_EQ(mapped.find("libGLX_mesa"), std::string::npos);
 }
 
 // The window's icon is the application's default icon itself: one image, decoded once.
