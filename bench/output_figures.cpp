@@ -81,8 +81,10 @@ void addSilentCpu(const Setup& setup, std::vector<Figure>& figures) {
     progress("CPU while the child is silent, here and in the bare loop");
     constexpr double seconds = 4;
     std::vector<double> ours, bare;
-    // By turns, so that a neighbour's load falls on both alike.
-    for (int round = 0; round < 3; ++round) {
+    // By turns, so that a neighbour's load falls on both alike. A round's figure is a few
+    // milliseconds of CPU, and single rounds of the same code range from 1.0 to 2.9 times the
+    // bare loop; the median of three ranged from 1.0 to 2.1, that of seven from 1.2 to 1.5.
+    for (int round = 0; round < 7; ++round) {
         const IsolatedRun run =
             inWindowProcess(setup.scratch, {}, [&](MainWindowBench& window, Report& report) {
                 report("share", silentCpuShare(window, seconds));
