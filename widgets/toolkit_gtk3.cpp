@@ -141,11 +141,11 @@ void shrinkable_fixed_class_init(ShrinkableFixedClass* type) {
 
 } // namespace
 
-// The window draws with cairo alone, but GDK would open the X server's GL at start-up to pick a
-// visual for it, and that loads the GL driver: where there is no graphics card, Mesa's software
-// renderer with LLVM, 50 MB of memory before the window shows. GDK reads GDK_GL while it parses
-// the options, before it starts threads of its own; a user's GDK_GL stays as it is, and the
-// commands the program runs do not get ours.
+// The window draws with cairo alone, but GDK would open the X server's GL anyway, soon after
+// start-up, and that loads the GL driver: where there is no graphics card, Mesa's software
+// renderer with LLVM, some 50 MB of memory. GDK reads GDK_GL while it parses the options,
+// before it starts threads of its own; a user's GDK_GL stays as it is, and the commands the
+// program runs do not get ours.
 void initialize(int& argc, char**& argv) {
     const bool glChosen = g_getenv("GDK_GL") != nullptr;
     if (!glChosen) {
