@@ -14,7 +14,8 @@ test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi
 # The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
 test_gtk2=(libatk-adaptor libgail-common)
-test_gtk3=(libatk-bridge2.0-0)
+# Mesa's GL driver, which GTK 3 would load: the test that the window loads none needs it there.
+test_gtk3=(libatk-bridge2.0-0 libgl1-mesa-dri)
 bench=(xterm xfonts-base zenity yad)
 screenshot=(xvfb xdotool imagemagick)
 

@@ -96,10 +96,10 @@ bool Memo::showHeldOutput() {
 }
 
 // Output that pours in would scroll the view at every chunk, and each scroll lays out and draws
-// every line it brings on screen, a whole view of them once output comes faster than a view a
-// scroll. So output scrolls the view at most once a scrollInterval, which still looks continuous.
-// The lines that come in between are followed by the next scroll, or, once output pauses, by
-// keepFollowing as soon as they are laid out.
+// the lines it brings on screen: all of them, once more than a view of output comes between two
+// scrolls. So output scrolls the view at most once a scrollInterval, which still looks
+// continuous. The lines that come in between are followed by the next scroll, or, once output
+// pauses, by keepFollowing as soon as they are laid out.
 void Memo::show(std::string_view text, Scroll scroll) {
     const bool following = following_;
     showing_ = true;
