@@ -50,6 +50,9 @@ bool SelectDirectoryDialog::execute() {
         gtk_file_chooser_set_current_folder(chooser, initialDir_.c_str());
     } else {
         gtk_file_chooser_select_filename(chooser, lastSelected_.c_str());
+        toolkit::letReturnTakeSelection(
+            GTK_DIALOG(dialog),
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
     }
     const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
     OwnedText selected{gtk_file_chooser_get_filename(chooser)};

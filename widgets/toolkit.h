@@ -44,6 +44,9 @@ void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order);
 // The toolkit's standard buttons, captioned in the desktop's language.
 enum class StandardButton { Ok, Yes, No, Cancel, Open };
 const char* captionOf(StandardButton button);
+// Lets Return take the folder that a folder chooser opens with selected, as it does when the
+// chooser opens with its location field, the way GTK 2 reopens a chooser last answered there.
+void letReturnTakeSelection(GtkDialog* chooser, GtkWidget* openButton);
 // Makes a message dialog show the picture of its message type beside the text.
 void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type);
 

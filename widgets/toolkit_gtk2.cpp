@@ -115,6 +115,11 @@ const char* captionOf(StandardButton button) {
     return GTK_STOCK_OK;
 }
 
+void letReturnTakeSelection(GtkDialog*, GtkWidget*) {
+    // GTK 2 reopens a chooser last answered in its location field with that field, which holds
+    // the selected folder's name; in its list, Return opens the selected folder, as in GTK 3.
+}
+
 void showMessageTypeIcon(GtkMessageDialog*, GtkMessageType) {
     // A GTK 2 message dialog shows its type's picture by itself.
 }

@@ -266,6 +266,18 @@ const char* captionOf(StandardButton button) {
     return g_dgettext("gtk30", "_OK");
 }
 
+// GTK 3 reopens a chooser with its list, whatever the last opening was answered in, and Return
+// in the list opens the selected folder instead of taking it: a keyboard user who chose by
+// typing a path would need to type it again. With the focus on the Open button, Return takes
+// the selected folder; Tab and the arrow keys still reach the list. The chooser gives its
+// list the focus when it maps, so the button takes it after that.
+void letReturnTakeSelection(GtkDialog* chooser, GtkWidget* openButton) {
+    g_signal_connect_after(chooser, "map", G_CALLBACK(+[](GtkWidget*, gpointer button) {
+                               gtk_widget_grab_focus(GTK_WIDGET(button));
+                           }),
+                           openButton);
+}
+
 void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type) {
     const char* name = nullptr;
     switch (type) {

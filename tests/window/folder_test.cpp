@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <gdk/gdkkeysyms.h>
 #include <unistd.h>
 
 namespace windowtest {
@@ -13,13 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Drives one opening of the folder chooser: notes where it starts, selects a folder (or none)
-// once the chooser shows it, then presses Open or Cancel.
+// Drives one opening of the folder chooser. It notes where the chooser starts once it shows a
+// folder and, when the test awaits one, once it shows that selection: the chooser reads its
+// folder in the background and applies a selection given before only when the folder is read,
+// and until then GTK 3 reports the folder itself as the selection. Then it acts: selects a
+// folder (or none) and presses Open or Cancel, or types keys as a user does.
 class ChooserDriver {
   public:
-    ChooserDriver(std::string select, bool confirm)
-        : select_(std::move(select)), confirm_(confirm),
+    using Keys = std::function<void(GtkWidget* dialog)>;
+    ChooserDriver(std::string select, bool confirm, std::string awaitSelection = {})
+        : select_(std::move(select)), confirm_(confirm), awaitSelection_(std::move(awaitSelection)),
           source_(g_timeout_add(20, &ChooserDriver::poll, this)) {}
+    // Types `keys` into the chooser once it has started; the keys answer it.
+    ChooserDriver(Keys keys, std::string awaitSelection = {})
+        : ChooserDriver("", false, std::move(awaitSelection)) {
+        keys_ = std::move(keys);
+    }
     ~ChooserDriver() { g_source_remove(source_); }
 
     std::string title, startFolder, startSelection;
@@ -31,8 +42,7 @@ class ChooserDriver {
         g_free(text);
         return result;
     }
-    static gboolean poll(gpointer data) {
-        auto* self = static_cast<ChooserDriver*>(data);
+    static GtkWidget* shownChooser() {
         GtkWidget* dialog = nullptr;
         GList* toplevels = gtk_window_list_toplevels();
         for (GList* item = toplevels; item; item = item->next) {
@@ -42,45 +52,65 @@ class ChooserDriver {
             }
         }
         g_list_free(toplevels);
-        if (!dialog) {
-            return TRUE;
+        return dialog;
+    }
+    static gboolean poll(gpointer data) {
+        auto* self = static_cast<ChooserDriver*>(data);
+        if (GtkWidget* dialog = shownChooser()) {
+            self->opened ? self->act(dialog) : self->noteStart(dialog);
+        }
+        return TRUE;
+    }
+    // Waits for the awaited selection for long, so that only a chooser that never shows it
+    // fails; what it showed last is then what the test sees.
+    void noteStart(GtkWidget* dialog) {
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        std::string folder = take(gtk_file_chooser_get_current_folder(chooser));
+        std::string selection = take(gtk_file_chooser_get_filename(chooser));
+        if (folder.empty() ||
+            (!awaitSelection_.empty() && selection != awaitSelection_ && ++settling_ < 500)) {
+            return;
+        }
+        opened = true;
+        title = gtk_window_get_title(GTK_WINDOW(dialog));
+        startFolder = std::move(folder);
+        startSelection = std::move(selection);
+        if (!select_.empty()) {
+            gtk_file_chooser_select_filename(chooser, select_.c_str());
+        }
+    }
+    void act(GtkWidget* dialog) {
+        if (keys_) {
+            if (!typed_) {
+                typed_ = true;
+                keys_(dialog);
+            } else if (++waitedForAnswer_ == 500) {
+                // The keys did not answer it: the test fails on what the chooser gave.
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            }
+            return;
         }
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-        if (!self->opened) {
-            // The chooser reads its folder in the background; note where it starts only once
-            // it shows a folder and, unless that takes long, a selection in it.
-            std::string folder = take(gtk_file_chooser_get_current_folder(chooser));
-            std::string selection = take(gtk_file_chooser_get_filename(chooser));
-            if (folder.empty() || (selection.empty() && ++self->settling_ < 50)) {
-                return TRUE;
-            }
-            self->opened = true;
-            self->title = gtk_window_get_title(GTK_WINDOW(dialog));
-            self->startFolder = std::move(folder);
-            self->startSelection = std::move(selection);
-            if (!self->select_.empty()) {
-                gtk_file_chooser_select_filename(chooser, self->select_.c_str());
-            }
-            return TRUE;
-        }
-        if (!self->select_.empty() &&
-            take(gtk_file_chooser_get_filename(chooser)) != self->select_) {
+        if (!select_.empty() && take(gtk_file_chooser_get_filename(chooser)) != select_) {
             // The chooser is still reading the folder; one that was busy reading another folder
             // may have dropped the selection, so it is asked for again now and then.
-            if (++self->waitedForSelection_ % 10 == 0) {
-                gtk_file_chooser_select_filename(chooser, self->select_.c_str());
+            if (++waitedForSelection_ % 10 == 0) {
+                gtk_file_chooser_select_filename(chooser, select_.c_str());
             }
-            return TRUE;
+            return;
         }
         gtk_dialog_response(GTK_DIALOG(dialog),
-                            self->confirm_ ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
-        return TRUE;
+                            confirm_ ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
     }
 
     std::string select_;
     bool confirm_;
+    std::string awaitSelection_;
+    Keys keys_;
+    bool typed_ = false;
     int settling_ = 0;
     int waitedForSelection_ = 0;
+    int waitedForAnswer_ = 0;
     guint source_;
 };
 
@@ -154,10 +184,36 @@ TEST_F(FolderTest, CancelChangesNothingButTheNextOpeningStartsAtItsSelection) {
     }
     EXPECT_EQ(form().EditDownloadpfad.text(), fieldBefore);
     EXPECT_EQ(status(), statusBefore);
-    ChooserDriver driver("", false);
+    ChooserDriver driver("", false, (scratch_ / "other").string());
     clickChooserButton();
     EXPECT_EQ(driver.startFolder, scratch_.string());
     EXPECT_EQ(driver.startSelection, (scratch_ / "other").string());
+}
+
+// A keyboard user: a path typed into the chooser's location field, through a symbolic link,
+// then, after the field was set otherwise, the chooser opened again and Return pressed at once:
+// the next opening starts at the folder typed, and Return takes it.
+TEST_F(FolderTest, ReturnInTheNextOpeningTakesTheFolderTypedBefore) {
+    const std::string typed = (scratch_ / "link").string();
+    {
+        ChooserDriver driver([&](GtkWidget* dialog) {
+            pressKey(dialog, GDK_l, GDK_CONTROL_MASK);
+            typeText(dialog, typed);
+            pressKey(dialog, GDK_Return);
+        });
+        clickChooserButton();
+        ASSERT_TRUE(driver.opened);
+    }
+    const std::string chosen = (scratch_ / "real").string() + "/";
+    ASSERT_EQ(form().EditDownloadpfad.text(), chosen);
+    gtk_button_clicked(GTK_BUTTON(form().ButtonHomeDokumente.widget()));
+    ASSERT_EQ(form().EditDownloadpfad.text(), logic::defaultDownloadFolder());
+
+    ChooserDriver driver([](GtkWidget* dialog) { pressKey(dialog, GDK_Return); }, typed);
+    clickChooserButton();
+    EXPECT_EQ(driver.startSelection, typed);
+    EXPECT_EQ(form().EditDownloadpfad.text(), chosen);
+    EXPECT_EQ(status(), chosenWithDialog);
 }
 
 // A folder whose name is not valid UTF-8 cannot go into the field as it is. The field shows it

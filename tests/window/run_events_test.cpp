@@ -4,20 +4,22 @@
 #include "window_fixture.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 namespace windowtest {
 namespace {
 
-using namespace std::chrono_literals;
-
 class RunEventsTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         form().EditDownloadpfad.setText(scratch_.path());
-        form().EditBefehl.setText("sleep 1.2");
+        // Silent until the source under test has run and said so, or for long.
+        form().EditBefehl.setText(
+            ": > started; for i in $(seq 1 2000); do [ -e ran ] && break; sleep 0.01; done");
         // A blinking caret is a timeout of its own, which would wake a wait that missed
         // something else.
         g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
@@ -29,9 +31,10 @@ class RunEventsTest : public MainWindowTest {
     ScratchFolder scratch_;
 };
 
-// What a source saw when it ran.
+// What a source saw when it ran; it tells the command too, which then ends.
 struct Seen {
     std::function<bool()> running;
+    std::string flag;
     std::atomic<bool> ran{false};
     bool duringTheRun = false;
 
@@ -39,6 +42,7 @@ struct Seen {
         auto* seen = static_cast<Seen*>(data);
         seen->duringTheRun = seen->running();
         seen->ran = true;
+        std::ofstream{seen->flag};
         return G_SOURCE_REMOVE;
     }
 };
@@ -46,10 +50,12 @@ struct Seen {
 // GLib wakes the owner of the loop when another thread adds a source; a wait that only went on
 // where the last one ended would miss it until some other source woke it.
 TEST_F(RunEventsTest, SourceThatAnotherThreadAddsRunsWhileTheCommandIsSilent) {
-    Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }};
-    std::thread adder([&seen] {
-        // Late in the run, when the window's own timeouts of its start are over.
-        std::this_thread::sleep_for(800ms);
+    Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }, scratch_ / "ran"};
+    std::thread adder([&] {
+        // Once the command runs, and the window with it waits.
+        while (!std::filesystem::exists(scratch_ / "started")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         g_idle_add(&Seen::note, &seen);
     });
     click(form().BitBtnStartDownload);
@@ -60,8 +66,8 @@ TEST_F(RunEventsTest, SourceThatAnotherThreadAddsRunsWhileTheCommandIsSilent) {
 
 // A timeout that falls due in a silent run is handled in it, at its time.
 TEST_F(RunEventsTest, TimeoutFallsDueDuringASilentRun) {
-    Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }};
-    g_timeout_add(800, &Seen::note, &seen);
+    Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }, scratch_ / "ran"};
+    g_timeout_add(300, &Seen::note, &seen);
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(waitUntil([&] { return seen.ran.load(); }));
     EXPECT_TRUE(seen.duringTheRun) << "the timeout waited for the end of the run";

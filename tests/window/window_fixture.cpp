@@ -327,6 +327,9 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
                 // No session bus: the window never reaches the desktop that runs the tests.
                 unsetenv("DBUS_SESSION_BUS_ADDRESS");
                 setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+                // Without a bus, dconf cannot keep the choosers' settings and warns at every
+                // change; kept in memory, they last as long as the process, as dconf's would.
+                setenv("GSETTINGS_BACKEND", "memory", 1);
             }
         }
         ~PrivateHome() {
