@@ -97,7 +97,10 @@ class ChooserDriver {
             if (++waitedForSelection_ % 10 == 0) {
                 gtk_file_chooser_select_filename(chooser, select_.c_str());
             }
-            return;
+            if (waitedForSelection_ < 500) {
+                return;
+            }
+            // It never took the selection: the test fails on what the chooser gave.
         }
         gtk_dialog_response(GTK_DIALOG(dialog),
                             confirm_ ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
@@ -127,6 +130,9 @@ class FolderTest : public MainWindowTest {
     }
     void TearDown() override {
         fs::remove_all(scratch_);
+        // GTK 2 keeps the chooser's mode in a file: the next test's chooser starts afresh.
+        std::error_code ignored;
+        fs::remove(fs::path(g_get_user_config_dir()) / "gtk-2.0" / "gtkfilechooser.ini", ignored);
         MainWindowTest::TearDown();
     }
     void clickChooserButton() {
