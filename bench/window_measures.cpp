@@ -87,7 +87,7 @@ double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
     std::this_thread::sleep_for(widgets::Memo::scrollInterval);
     widgets::Application::processMessages();
     const double start = monotonicSeconds();
-    memo.appendOutput(chunk);
+    memo.showOutput(chunk, std::nullopt);
     widgets::Application::processMessages();
     return monotonicSeconds() - start;
 }
@@ -223,7 +223,7 @@ InsertCost chunkInsertCost(MainWindowBench& window) {
     memo.setText("");
     // As a run shows it: chunk by chunk, events handled after each.
     for (std::size_t shown = 0; shown < fiveMegabytes; shown += chunk.size()) {
-        memo.appendOutput(chunk);
+        memo.showOutput(chunk, std::nullopt);
         widgets::Application::processMessages();
     }
     for (int sample = 0; sample < samples; ++sample) {

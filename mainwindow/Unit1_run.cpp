@@ -1,24 +1,15 @@
 // Running the command field's text and showing its output as it comes.
 
 #include "logic/command_ending.h"
-#include "logic/utf8_stream.h"
 #include "mainwindow/Unit1.h"
-#include "process/output_pump.h"
-#include "widgets/event_rounds.h"
+#include "process/output_reader.h"
+#include "widgets/application.h"
+#include "widgets/output_feed.h"
 
 namespace {
 
 constexpr widgets::Rgb black{0, 0, 0};
 constexpr widgets::Rgb lime{0, 255, 0};
-
-// After a chunk the window answers input and redraws at once; the layout of lines that have
-// scrolled past waits for a pass without output. During the pause after a chunk it answers
-// input as it comes.
-void handleEvents(process::Pass pass) {
-    if (pass == process::Pass::Output) {
-        widgets::event_rounds::handleUrgent();
-    }
-}
 
 } // namespace
 
@@ -29,34 +20,19 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
 
     // Freed on every way out of here, closing our end of the pipe.
     process::ChildProcess child("/bin/bash", {"-c", commandLine});
-    logic::Utf8Stream text; // the text area takes only valid UTF-8
-    bool shown = true;      // output went into the text area since the last pause
-    const widgets::event_rounds::Ownership loop;
-    process::pumpOutput(
-        child,
-        [&](std::string_view chunk) {
-            if (const std::string valid = text.feed(chunk); !valid.empty()) {
-                MemoAnleitung.appendOutput(valid);
-                shown = true;
-            }
-        },
-        handleEvents,
-        [&](process::Pass pass, std::chrono::steady_clock::time_point until) {
-            // Output has paused: the end of a long line waits no longer.
-            if (pass == process::Pass::Silent && MemoAnleitung.showHeldOutput()) {
-                shown = true;
-            }
-            widgets::event_rounds::handleUntil(until, pass == process::Pass::Silent, !shown);
-            shown = false;
-        });
-    if (const std::string rest = text.finish(); !rest.empty()) {
-        MemoAnleitung.appendOutput(rest);
-    }
-    const std::string ending = logic::commandEndingLine(child.waitStatus());
-    if (!ending.empty()) {
-        MemoAnleitung.appendLine(ending);
-    }
-    MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
-    // The desktop is told what the text area tells: the ending line, when the run added one.
-    announce(ending.empty() ? "Befehl beendet." : ending);
+    {
+        widgets::OutputFeed output(MemoAnleitung);
+        const process::OutputReader reader(
+            child, widgets::OutputFeed::readPriority(),
+            [&](std::string_view bytes) { output.feed(bytes); }, [&] { output.finish(); });
+        // The window goes on meanwhile; a Start in it runs its command to the end in here.
+        widgets::Application::handleEventsUntil([&] { return reader.done() && output.shown(); });
+        const std::string ending = logic::commandEndingLine(child.waitStatus());
+        if (!ending.empty()) {
+            MemoAnleitung.appendLine(ending);
+        }
+        MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
+        // The desktop is told what the text area tells: the ending line, when the run added one.
+        announce(ending.empty() ? "Befehl beendet." : ending);
+    } // the run around this one, if any, shows what it read meanwhile
 }

@@ -78,9 +78,12 @@ void closeFrom3(int highestFd) noexcept {
 
 void execChild(const ExecPlan& plan) noexcept {
     resetSignals();
-    // A group of its own: a command's `kill 0` or `trap 'kill 0' EXIT` then reaches only the
-    // command and what it started, never the program or whatever started the program.
-    if (setpgid(0, 0) != 0 || !connectStreams(plan)) {
+    // A session of its own, and with it a group of its own: a command's `kill 0` or
+    // `trap 'kill 0' EXIT` then reaches only the command and what it started, never the program
+    // or whatever started the program. It has no controlling terminal either, so a command that
+    // opens /dev/tty (sudo, a password prompt) fails at once instead of being stopped for good
+    // by SIGTTIN as a background group of the terminal the program was started from.
+    if (setsid() < 0 || !connectStreams(plan)) {
         _exit(127);
     }
     closeFrom3(plan.highestFd);

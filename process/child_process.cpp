@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,8 @@ ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments)
     }
     pid_ = child;
     output_ = std::move(streams.outputRead);
+    // Not yet reaped, so the id cannot name another process yet.
+    end_.reset(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     // The child's ends close with streams here, so the end of output is seen once the child
     // and everything it started have closed theirs.
 }
@@ -151,6 +154,20 @@ std::size_t ChildProcess::pipeCapacity() const {
     const int capacity = output_.valid() ? ::fcntl(output_.get(), F_GETPIPE_SZ) : -1;
     // Linux has had F_GETPIPE_SZ since 2.6.35; before that a pipe held 64 KiB.
     return capacity > 0 ? static_cast<std::size_t>(capacity) : std::size_t{65536};
+}
+
+ChildProcess::Read ChildProcess::readAvailable(char* buffer, int count) {
+    pollfd output{output_.get(), POLLIN, 0};
+    int ready = -1;
+    do {
+        ready = ::poll(&output, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        return {Read::Kind::Nothing};
+    }
+    // Readable: a read returns what waits, or 0 at the end, without waiting.
+    const int got = read(buffer, count);
+    return got > 0 ? Read{Read::Kind::Data, got} : Read{Read::Kind::Ended};
 }
 
 int ChildProcess::read(char* buffer, int count) {

@@ -27,10 +27,10 @@ class StartError : public std::runtime_error {
 
 // One run of an outside program whose standard output and standard error come to us through one
 // pipe, in the order written. Its standard input is empty, so it can never wait for input we do
-// not send. It runs as the leader of a process group of its own, so that what it signals to its
-// own group never reaches us. It inherits our environment and working directory. Everything here
-// is meant to be polled from the GUI thread: only read() and waitForOutput() may wait, and only
-// when asked to.
+// not send. It runs as the leader of a session of its own, without a controlling terminal, so
+// that what it signals to its own group never reaches us. It inherits our environment and
+// working directory. Only read() and waitForOutput() may wait, and only when asked to; an event
+// loop waits on outputFd() and endFd() instead.
 class ChildProcess {
   public:
     // Starts `path` with the argument vector path, arguments... and returns at once, without
@@ -58,6 +58,20 @@ class ChildProcess {
     // and we not yet read once it has ended.
     std::size_t pipeCapacity() const;
 
+    // What readAvailable() found.
+    struct Read {
+        enum class Kind { Data, Nothing, Ended } kind;
+        int count = 0; // bytes, for Data
+    };
+    // Reads at most count bytes of what waits, without ever waiting: Nothing when the pipe is
+    // empty but open, Ended once every writer has closed it (or reading failed).
+    Read readAvailable(char* buffer, int count);
+    // The descriptor of the output pipe, for an event loop to wait on; it stays ours.
+    int outputFd() const { return output_.get(); }
+    // A descriptor that becomes readable when the child has ended, for an event loop to wait
+    // on; -1 where the system has none (Linux before 5.3). It stays ours.
+    int endFd() const { return end_.get(); }
+
     // Reads at most count bytes of the child's output. Returns what is waiting without waiting
     // for more; when nothing is, waits until bytes arrive or every writer of the pipe has closed
     // it. Returns 0 at that end and on failure.
@@ -74,6 +88,7 @@ class ChildProcess {
 
   private:
     UniqueFd output_;
+    UniqueFd end_;
     pid_t pid_ = -1;
     bool ended_ = false;
     std::optional<int> waitStatus_;

@@ -65,6 +65,12 @@ void Application::processMessages() {
     }
 }
 
+void Application::handleEventsUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        gtk_main_iteration_do(TRUE);
+    }
+}
+
 void Application::halt(int exitCode) {
     const int code = std::min(exitCode, 255);
     std::cout.flush();

@@ -3,6 +3,7 @@
 #include "widgets/form.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ class Application {
     void run();
     // Handles all pending events without waiting for new ones; any handler may run inside.
     static void processMessages();
+    // Handles events as they come, sleeping while none does, until `done` holds; `done` is
+    // asked again after each event. Any handler may run inside.
+    static void handleEventsUntil(const std::function<bool()>& done);
 
     // The end request: set by closing the main window, never cleared.
     bool terminated() const { return terminated_; }

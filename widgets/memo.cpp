@@ -2,6 +2,7 @@
 
 #include "widgets/toolkit.h"
 
+#include <algorithm>
 #include <gtk/gtk.h>
 
 namespace widgets {
@@ -42,6 +43,8 @@ Memo::Memo(const ControlDefinition& definition)
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
+    // Left gravity: output inserted at the end goes after it.
+    tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
     if (definition.color) {
         toolkit::setTextBackground(view_, *definition.color);
     }
@@ -58,54 +61,68 @@ std::string Memo::text() const {
 }
 
 void Memo::setText(std::string_view text) {
-    held_.clear();
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
-    word_ = 0;
+    tail_.clear();
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
+    gtk_text_buffer_move_mark(bufferOf(view_), tailMark_, &end);
     following_ = true;
-    const std::size_t lastLineFeed = text.rfind('\n');
-    lines_.restart(lastLineFeed == std::string_view::npos ? text.size()
-                                                          : text.size() - lastLineFeed - 1);
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
     toolkit::setTextColors(view_, background, foreground);
 }
 
-void Memo::appendOutput(std::string_view text) {
-    held_ += lines_.feed(text);
-    const std::size_t lastLineFeed = held_.rfind('\n');
-    const std::size_t unfinished = lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1;
-    if (lines_.lineLength() <= longLineBytes || unfinished == held_.size()) {
-        showHeldOutput();
-        return;
-    }
-    std::string rest = held_.substr(unfinished);
-    held_.resize(unfinished);
-    showHeldOutput();
-    held_ = std::move(rest);
+void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
+    show(ended, current, Scroll::WithinFrames);
 }
 
-bool Memo::showHeldOutput() {
-    if (held_.empty()) {
-        return false;
-    }
-    show(held_, Scroll::WithinFrames);
-    held_.clear();
-    return true;
-}
-
-// Output that pours in would scroll the view at every chunk, and each scroll lays out and draws
+// Output that pours in would scroll the view at every piece, and each scroll lays out and draws
 // the lines it brings on screen: all of them, once more than a view of output comes between two
 // scrolls. So output scrolls the view at most once a scrollInterval, which still looks
 // continuous. The lines that come in between are followed by the next scroll, or, once output
 // pauses, by keepFollowing as soon as they are laid out.
-void Memo::show(std::string_view text, Scroll scroll) {
+void Memo::show(std::string_view ended, std::optional<std::string_view> current, Scroll scroll) {
+    const std::string_view now = current.value_or("");
+    if (ended.empty() && now == tail_) {
+        return;
+    }
+    // What stays of the line shown last: its bytes up to the first that differs, whole
+    // characters only.
+    const auto differs = [](std::string_view a, std::string_view b) {
+        const auto pair = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        return static_cast<std::size_t>(pair.first - a.begin());
+    };
+    std::size_t keep = differs(tail_, ended);
+    if (keep == ended.size() && keep < tail_.size()) {
+        keep += differs(std::string_view(tail_).substr(keep), now);
+    }
+    while (keep > 0 && keep < tail_.size() &&
+           (static_cast<unsigned char>(tail_[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    std::string rest;
+    if (keep < ended.size()) {
+        rest.append(ended.substr(keep)).append(now);
+    } else {
+        rest.append(now.substr(keep - ended.size()));
+    }
+
     const bool following = following_;
     showing_ = true;
-    const int firstLine = gtk_text_buffer_get_line_count(bufferOf(view_)) - 1;
-    insertAtEnd(text);
-    wrapLongWordsByCharacter(firstLine, text);
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter tail;
+    gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
+    const int firstLine = gtk_text_iter_get_line(&tail);
+    replaceTail(keep, rest);
+    std::string lines(ended);
+    lines.append(now);
+    wrapLongRunsByCharacter(firstLine, lines);
+    tail_.assign(now);
+    gtk_text_buffer_get_end_iter(buffer, &tail);
+    gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
+    gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
     letOldLinesGo();
     if (following && (scroll == Scroll::AtOnce ||
                       std::chrono::steady_clock::now() >= lastScroll_ + scrollInterval)) {
@@ -115,24 +132,38 @@ void Memo::show(std::string_view text, Scroll scroll) {
 }
 
 void Memo::appendLine(std::string_view text) {
-    showHeldOutput();
-    GtkTextIter end;
-    gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
-    const bool endsInLineBreak =
-        !gtk_text_iter_backward_char(&end) || gtk_text_iter_get_char(&end) == '\n';
-    std::string line = endsInLineBreak ? "" : "\n";
+    std::string line = tail_;
+    if (!tail_.empty()) {
+        line.push_back('\n');
+    } else {
+        GtkTextIter end;
+        gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
+        if (gtk_text_iter_backward_char(&end) && gtk_text_iter_get_char(&end) != '\n') {
+            line.push_back('\n');
+        }
+    }
     line.append(text);
     line.push_back('\n');
     // The program's own lines close a run: the view shows them at once.
-    show(line, Scroll::AtOnce);
-    lines_.restart();
+    show(line, std::string_view(), Scroll::AtOnce);
 }
 
-// The caret and the selection bound sit on marks that an insert at their place pushes along;
-// one of them at the end would carry the user's selection or caret off with the output.
-void Memo::insertAtEnd(std::string_view text) {
+// Replaces what is shown of the line output is still writing, after its first `keep` bytes,
+// by `text`. The caret and the selection bound sit on marks that an insert at their place
+// pushes along; one of them at the end would carry the user's selection or caret off with the
+// output.
+void Memo::replaceTail(std::size_t keep, std::string_view text) {
     GtkTextBuffer* buffer = bufferOf(view_);
-    GtkTextIter end, caret, bound;
+    GtkTextIter cut, end;
+    gtk_text_buffer_get_iter_at_mark(buffer, &cut, tailMark_);
+    gtk_text_iter_forward_chars(
+        &cut, static_cast<gint>(g_utf8_strlen(tail_.data(), static_cast<gssize>(keep))));
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    if (!gtk_text_iter_equal(&cut, &end)) {
+        gtk_text_buffer_delete(buffer, &cut, &end);
+        bytes_ -= tail_.size() - keep;
+    }
+    GtkTextIter caret, bound;
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
     gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
@@ -150,26 +181,46 @@ void Memo::insertAtEnd(std::string_view text) {
 }
 
 // Pango breaks a word too wide for its line at a cost that grows with the square of the word's
-// length: a line of megabytes without a space would take seconds at every chunk. A line with a
-// word that long wraps by character instead, in linear time; within the long word it looks the
-// same. A line takes its wrap mode from the tags on its first character.
-void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view inserted) {
+// length, and a long run of blanks costs it as much: a line of megabytes without a break would
+// take seconds at every redraw. A line with such a run wraps by character instead, in linear
+// time; within the run it looks the same. A line takes its wrap mode from the tags on its first
+// character. `lines` is the text from the start of line `firstLine` to the end: every line in
+// it but the first is new, and so untagged.
+void Memo::wrapLongRunsByCharacter(int firstLine, std::string_view lines) {
     GtkTextBuffer* buffer = bufferOf(view_);
     int line = firstLine;
-    for (const char c : inserted) {
-        if (c == '\n') {
-            ++line;
-            word_ = 0;
-        } else if (c == ' ' || c == '\t') {
-            word_ = 0;
-        } else if (++word_ == longWordBytes) {
-            GtkTextIter start, second;
-            gtk_text_buffer_get_iter_at_line(buffer, &start, line);
-            second = start;
-            gtk_text_iter_forward_char(&second);
-            gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &second);
+    std::size_t word = 0, blanks = 0;
+    bool longRun = false;
+    const auto tagLine = [&] {
+        if (!longRun && line != firstLine) {
+            return;
         }
+        GtkTextIter start, second;
+        gtk_text_buffer_get_iter_at_line(buffer, &start, line);
+        second = start;
+        if (!gtk_text_iter_forward_char(&second)) {
+            return;
+        }
+        if (longRun) {
+            gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &second);
+        } else {
+            gtk_text_buffer_remove_tag(buffer, byCharacter_, &start, &second);
+        }
+    };
+    for (const char c : lines) {
+        if (c == '\n') {
+            tagLine();
+            ++line;
+            word = blanks = 0;
+            longRun = false;
+            continue;
+        }
+        const bool blank = c == ' ' || c == '\t';
+        word = blank ? 0 : word + 1;
+        blanks = blank ? blanks + 1 : 0;
+        longRun = longRun || word >= longWordBytes || blanks >= longWordBytes;
     }
+    tagLine();
 }
 
 // Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for
@@ -184,19 +235,21 @@ void Memo::letOldLinesGo() {
     const std::size_t keepLines = scrollback_.lines - scrollback_.lines / 64;
     const std::size_t keepBytes = scrollback_.bytes - scrollback_.bytes / 64;
     std::size_t dropLines = lines > keepLines ? lines - keepLines : 0;
-    GtkTextIter start, cut;
+    GtkTextIter start, cut, tail;
     gtk_text_buffer_get_start_iter(buffer, &start);
+    gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
     cut = start;
     std::size_t dropped = 0;
-    // Whole lines only; the last line, which output is still growing, always stays.
-    while ((dropLines > 0 || bytes_ - dropped > keepBytes) && !gtk_text_iter_is_end(&cut)) {
+    // Whole lines only; the line that output is still writing always stays.
+    while ((dropLines > 0 || bytes_ - dropped > keepBytes) &&
+           gtk_text_iter_compare(&cut, &tail) < 0) {
         dropped += static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&cut));
         if (!gtk_text_iter_forward_line(&cut)) {
             break;
         }
         dropLines -= dropLines > 0 ? 1 : 0;
     }
-    if (gtk_text_iter_is_end(&cut)) {
+    if (gtk_text_iter_compare(&cut, &tail) > 0 || gtk_text_iter_equal(&cut, &start)) {
         return;
     }
     gtk_text_buffer_delete(buffer, &start, &cut);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "logic/line_bound.h"
 #include "widgets/control.h"
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 typedef struct _GtkTextView GtkTextView;
@@ -30,9 +30,7 @@ class Memo : public Control {
     static constexpr std::size_t maxLineBytes = 8u << 10;
     // A run of combining marks longer than this continues on a new line.
     static constexpr std::size_t maxMarkRunBytes = 1u << 10;
-    // A line longer than this is shown in steps while output continues it: see appendOutput.
-    static constexpr std::size_t longLineBytes = 2u << 10;
-    // A line with a word longer than this wraps by character, not by word.
+    // A line with a word, or a run of blanks, longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
     // Output that follows the end scrolls the view no more often than this: 30 times a second,
     // about as often as a terminal redraws while output pours in.
@@ -43,17 +41,13 @@ class Memo : public Control {
     std::string text() const;
     void setText(std::string_view text); // also puts the caret at the start
     void setColors(Rgb background, Rgb foreground);
-    // Appends a command's output at the end, whatever the user does in the area meanwhile: the
-    // caret and a selection stay where they are. While the view shows the end it follows the
+    // Shows a command's output at the end, whatever the user does in the area meanwhile: the
+    // caret and a selection stay where they are. `ended` are whole lines that follow what is
+    // shown; `current`, when given, is the line that output is still writing, and replaces the
+    // one shown before (the ended lines begin with the last state of that one). Only that line
+    // changes: lines that ended stay as they are. While the view shows the end it follows the
     // end; scrolled away, it stays where the user put it.
-    //
-    // The area lays out a line again at every insert into it; a long line that grows by a chunk
-    // at a time would be laid out again and again up to its bound. So the unfinished end of a
-    // line longer than longLineBytes waits until the line ends, reaches its bound, or
-    // showHeldOutput() is called, which the caller does as soon as output pauses.
-    void appendOutput(std::string_view text);
-    // Shows what appendOutput held back; false when there was nothing.
-    bool showHeldOutput();
+    void showOutput(std::string_view ended, std::optional<std::string_view> current);
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
@@ -62,9 +56,9 @@ class Memo : public Control {
 
   private:
     enum class Scroll { WithinFrames, AtOnce };
-    void show(std::string_view text, Scroll scroll);
-    void insertAtEnd(std::string_view text);
-    void wrapLongWordsByCharacter(int firstLine, std::string_view inserted);
+    void show(std::string_view ended, std::optional<std::string_view> current, Scroll scroll);
+    void replaceTail(std::size_t keep, std::string_view text);
+    void wrapLongRunsByCharacter(int firstLine, std::string_view lines);
     void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();
@@ -74,12 +68,11 @@ class Memo : public Control {
 
     GtkTextView* view_;
     GtkTextMark* endMark_;    // belongs to the buffer
+    GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
-    logic::LineBound lines_{maxLineBytes, maxMarkRunBytes};
-    std::string held_;      // the unfinished end of a long line, not yet shown
+    std::string tail_;      // the line output is still writing, as shown from tailMark_ on
     std::size_t bytes_ = 0; // of the whole text
-    std::size_t word_ = 0;  // bytes of the word the text ends in
     bool following_ = true; // output scrolls the view to the end
     bool showing_ = false;  // output is going in, and scrolls the view itself
     std::chrono::steady_clock::time_point lastScroll_{}; // output's last scroll to the end

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "process/output_pump.h"
+#include "process/output_reader.h"
 
 #include <cerrno>
 #include <chrono>
@@ -52,15 +52,24 @@ void waitUntilEnded(ChildProcess& child) {
 
 std::string collectOutput(ChildProcess& child) {
     std::string output;
-    Patience patience;
-    pumpOutput(
-        child, [&](std::string_view chunk) { output.append(chunk); },
-        [&](Pass) {
-            if (patience.exhausted(child)) {
-                throw std::runtime_error("gave up");
-            }
-        });
+    const OutputReader reader(
+        child, G_PRIORITY_DEFAULT, [&](std::string_view bytes) { output.append(bytes); }, [] {});
+    runUntilDone(reader);
     return output;
+}
+
+void runUntilDone(const OutputReader& reader) {
+    bool gaveUp = false;
+    const guint giveUp = g_timeout_add_seconds(
+        30, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },
+        &gaveUp);
+    while (!reader.done() && !gaveUp) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (gaveUp) {
+        throw std::runtime_error("the reading did not end within 30 s");
+    }
+    g_source_remove(giveUp);
 }
 
 std::string bashOutput(const std::string& command) {

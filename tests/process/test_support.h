@@ -1,6 +1,7 @@
 #pragma once
 
 #include "process/child_process.h"
+#include "process/output_reader.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,9 +16,11 @@ std::vector<std::string> bashArguments(const std::string& command,
 // Starts /bin/bash -c command (plus any further arguments).
 ChildProcess startBash(const std::string& command, const std::vector<std::string>& more = {});
 
-// Shows the child's output as the program does, through the output pump, and returns all of
-// it. Both give up with a test failure after 30 s.
+// Reads the child's output as the program does, on the event loop, and returns all of it.
+// Gives up with a test failure after 30 s.
 std::string collectOutput(ChildProcess& child);
+// Runs the event loop until the reader is done; gives up with a test failure after 30 s.
+void runUntilDone(const OutputReader& reader);
 
 // Polls running() until the child has ended.
 void waitUntilEnded(ChildProcess& child);

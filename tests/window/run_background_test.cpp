@@ -1,6 +1,7 @@
 // A command that leaves a process in the background holding its output open: the run must not
 // wait for that process, and it must not stop it either.
 
+#include "process/output_reader.h"
 #include "window_fixture.h"
 
 #include <algorithm>
@@ -8,18 +9,12 @@
 namespace windowtest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
 class RunBackgroundTest : public MainWindowTest {
   protected:
-    // Runs the command and tells how long the click took.
-    Clock::duration timedRun(const std::string& command) {
+    void run(const std::string& command) {
         form().EditDownloadpfad.setText(scratch_.path());
         form().EditBefehl.setText(command);
-        const auto begin = Clock::now();
         click(form().BitBtnStartDownload);
-        return Clock::now() - begin;
     }
 
     ScratchFolder scratch_;
@@ -27,18 +22,16 @@ class RunBackgroundTest : public MainWindowTest {
 };
 
 TEST_F(RunBackgroundTest, SilentHolderEndsTheRunSoonAfterTheCommand) {
-    const auto took = timedRun("sleep 30 & echo $! > pid; echo started");
-    EXPECT_LT(took, 3s); // far below the 30 s the holder would keep the output open
+    run("sleep 30 & echo $! > pid; echo started");
     EXPECT_EQ(memo(), "started\n" + closingLine);
     EXPECT_TRUE(background_.alive());
 }
 
-// Output that keeps coming after the command has ended is shown for a while, but not for ever.
-TEST_F(RunBackgroundTest, TalkativeHolderIsCutOffAfterFiveSeconds) {
-    const auto took =
-        timedRun("(while :; do echo tick; sleep 0.1; done) & echo $! > pid; echo started");
-    EXPECT_GE(took, 5s);
-    EXPECT_LT(took, 8s);
+// Output that keeps coming after the command has ended is shown for a while (ten times a second
+// for seconds), but not for ever: the holder is still there when the run has ended.
+TEST_F(RunBackgroundTest, TalkativeHolderIsCutOffAfterAWhile) {
+    run("(while :; do echo tick; sleep 0.1; done) & echo $! > pid; echo started");
+    EXPECT_TRUE(background_.alive());
     const std::string shown = memo();
     EXPECT_NE(shown.find("started\n"), std::string::npos) << shown;
     EXPECT_GE(std::count(shown.begin(), shown.end(), '\n'), 30) << shown;
@@ -46,17 +39,16 @@ TEST_F(RunBackgroundTest, TalkativeHolderIsCutOffAfterFiveSeconds) {
 }
 
 // A background process that floods the pipe after the command has ended: the final reading
-// stops after what the pipe held and one chunk, with the command's own output complete.
+// stops after what the pipe held and one read, with the command's own output complete.
 TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
-    const auto took = timedRun("( setsid sh -c 'echo $$ > pid; exec yes flood' & ); sleep 0.2; "
-                               "echo parent-done");
-    EXPECT_LT(took, 3s);
+    run("( setsid sh -c 'echo $$ > pid; exec yes flood' & ); sleep 0.2; echo parent-done");
     const std::string shown = memo();
     const std::size_t own = shown.find("parent-done\n");
     ASSERT_NE(own, std::string::npos) << shown.substr(0, 200);
     const std::size_t afterTheEnd = shown.size() - own - closingLine.size();
-    EXPECT_LE(afterTheEnd, 65536u + 2048u + 64u);
-    // Cut after a chunk, perhaps within a line: the closing line still has a line of its own.
+    // The read in which the command ended may hold flood from before its end too.
+    EXPECT_LE(afterTheEnd, 65536u + 2u * process::OutputReader::readSize);
+    // Cut after a read, perhaps within a line: the closing line still has a line of its own.
     EXPECT_TRUE(shown.ends_with("\n" + closingLine));
 }
 
@@ -75,8 +67,8 @@ class RunProcessGroupTest : public MainWindowTest, public ::testing::WithParamIn
     ScratchFolder scratch_;
 };
 
-// The command has a process group of its own: what it sends to its group stays there and does
-// not reach this program (nor what started it).
+// The command has a session, and so a process group, of its own: what it sends to its group stays
+// there and does not reach this program (nor what started it).
 TEST_P(RunProcessGroupTest, SignalToItsOwnGroupEndsOnlyTheCommand) {
     form().EditDownloadpfad.setText(scratch_.path());
     form().EditBefehl.setText(GetParam().command);

@@ -73,5 +73,71 @@ TEST_F(RunEventsTest, TimeoutFallsDueDuringASilentRun) {
     EXPECT_TRUE(seen.duringTheRun) << "the timeout waited for the end of the run";
 }
 
+// Counts the turns of the event loop: GLib checks every source of this priority at each turn.
+class LoopTurns {
+  public:
+    LoopTurns() : source_(g_source_new(&funcs, sizeof(Source))) {
+        reinterpret_cast<Source*>(source_)->turns = &turns_;
+        g_source_set_priority(source_, G_PRIORITY_HIGH);
+        g_source_attach(source_, nullptr);
+    }
+    ~LoopTurns() {
+        g_source_destroy(source_);
+        g_source_unref(source_);
+    }
+    LoopTurns(const LoopTurns&) = delete;
+    LoopTurns& operator=(const LoopTurns&) = delete;
+    unsigned long count() const { return turns_; }
+
+  private:
+    struct Source {
+        GSource base;
+        std::atomic<unsigned long>* turns;
+    };
+    static gboolean prepare(GSource*, gint* timeout) {
+        *timeout = -1;
+        return FALSE;
+    }
+    static gboolean check(GSource* source) {
+        ++*reinterpret_cast<Source*>(source)->turns;
+        return FALSE;
+    }
+    static inline GSourceFuncs funcs{
+        &LoopTurns::prepare, &LoopTurns::check, nullptr, nullptr, nullptr, nullptr};
+    std::atomic<unsigned long> turns_{0};
+    GSource* source_;
+};
+
+// While the command is silent the window sleeps: once the start has been shown, the loop does
+// not turn at all until the command writes.
+TEST_F(RunEventsTest, SilentRunTurnsTheLoopNotOnceUntilTheCommandWrites) {
+    form().EditBefehl.setText(": > started; until [ -e go ]; do sleep 0.01; done; echo written");
+    const LoopTurns turns;
+    bool slept = false;
+    std::thread watcher([&] {
+        while (!std::filesystem::exists(scratch_ / "started")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Still for a whole second, once what the start itself brought has been handled; a loop
+        // that polls is never still for that long, and it is given a while to become so.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        auto last = turns.count();
+        auto stillSince = std::chrono::steady_clock::now();
+        while (!slept && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (const auto now = turns.count(); now != last) {
+                last = now;
+                stillSince = std::chrono::steady_clock::now();
+            }
+            slept = std::chrono::steady_clock::now() - stillSince >= std::chrono::seconds(1);
+        }
+        std::ofstream{scratch_ / "go"};
+    });
+    click(form().BitBtnStartDownload);
+    watcher.join();
+    EXPECT_TRUE(slept) << "the loop kept turning while the command was silent";
+    EXPECT_EQ(memo(), "written\n" + closingLine);
+}
+
 } // namespace
 } // namespace windowtest

@@ -39,6 +39,34 @@ TEST_F(RunNestedTest, SecondStartRunsToItsEndBeforeTheFirstGoesOn) {
     EXPECT_EQ(status(), startedStatus);
 }
 
+// The outer command goes on while an inner run shows: its 10 MB are read meanwhile, so that it
+// gets to its end, which the inner command waits for. Its output follows the inner closing line,
+// complete and in order.
+TEST_F(RunNestedTest, OuterCommandIsReadOnWhileAnInnerRunShows) {
+    constexpr std::size_t size = 10'000'000;
+    form().EditBefehl.setText("printf 'outer\\n'; until [ -e go ]; do sleep 0.01; done; "
+                              "head -c " +
+                              std::to_string(size) + " /dev/zero | tr '\\0' a; : > outer_done");
+    OnceWhen secondStart([this] { return memo() == "outer\n"; },
+                         [&] {
+                             form().EditBefehl.setText(
+                                 "for i in $(seq 1 3000); do [ -e outer_done ] && break; "
+                                 "sleep 0.01; done; [ -e outer_done ] && echo found");
+                             touch("go");
+                             click(form().BitBtnStartDownload);
+                         });
+    click(form().BitBtnStartDownload);
+    ASSERT_TRUE(secondStart.done());
+    const std::string shown = memo();
+    const std::string inner = "found\n" + closingLine;
+    ASSERT_TRUE(shown.starts_with(inner)) << shown.substr(0, 200);
+    ASSERT_TRUE(shown.ends_with("\n" + closingLine));
+    std::string outer =
+        shown.substr(inner.size(), shown.size() - inner.size() - closingLine.size());
+    std::erase(outer, '\n');
+    EXPECT_EQ(outer, std::string(size, 'a'));
+}
+
 // Each run tells how its own command ended, before its own closing line.
 TEST_F(RunNestedTest, EachRunTellsHowItsOwnCommandEnded) {
     form().EditBefehl.setText("printf 'outer1\\n'; until [ -e go ]; do sleep 0.01; done; "

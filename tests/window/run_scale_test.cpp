@@ -69,26 +69,21 @@ TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
     EXPECT_EQ(lines.end()[-2], "next");
 }
 
-// The unfinished end of a long line that has grown by several chunks is shown in one go, when
-// the line ends or reaches its bound; but never later than the moment output pauses, and never
-// after what follows it.
-TEST_F(RunScaleTest, EndOfALongLineShowsWhenOutputPauses) {
-    const std::size_t length = 3 * widgets::Memo::longLineBytes;
-    std::string shownDuringThePause;
-    // The command tells when it has been silent for a while.
-    OnceWhen pause([this] { return std::ifstream(scratch_ / "paused").good(); },
-                   [&] {
-                       shownDuringThePause = memo();
-                       std::ofstream(scratch_ / "go").put('\n');
-                   });
-    run("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x; sleep 0.2; touch paused; " +
-        "until [ -e go ]; do sleep 0.01; done; echo y");
-    EXPECT_EQ(shownDuringThePause, std::string(length, 'x'));
+// The unfinished end of a line is shown while output pauses, not only when the line ends, and
+// what follows continues it.
+TEST_F(RunScaleTest, UnfinishedLineShowsWhileOutputPauses) {
+    const std::size_t length = 6000;
+    // The command waits, for long, until the test has seen the line shown.
+    OnceWhen pause([&] { return memo() == std::string(length, 'x'); },
+                   [&] { std::ofstream(scratch_ / "go").put('\n'); });
+    run("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x; " +
+        "for i in $(seq 1 2000); do [ -e go ] && break; sleep 0.01; done; echo y");
+    EXPECT_TRUE(pause.done()) << "the unfinished line was not shown while output paused";
     EXPECT_EQ(memo(), std::string(length, 'x') + "y\n" + closingLine);
 }
 
 TEST_F(RunScaleTest, EndOfALongLineComesBeforeHowTheCommandEnded) {
-    const std::size_t length = 3 * widgets::Memo::longLineBytes;
+    const std::size_t length = 6000;
     run("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x; exit 3");
     EXPECT_EQ(memo(), std::string(length, 'x') + "\n" + exitStatusLine(3) + closingLine);
 }

@@ -145,10 +145,10 @@ class ScrollIntervalTest : public RunUserTest {
     void appendTwiceWithinAnInterval() {
         widgets::Memo& area = form().MemoAnleitung;
         area.setText("");
-        area.appendOutput(numbered("", 1, 300));
+        area.showOutput(numbered("", 1, 300), std::nullopt);
         pump(); // laid out, at the end, and more than an interval ago
-        area.appendOutput(numbered("", 301, 310));
-        area.appendOutput(numbered("", 311, 320));
+        area.showOutput(numbered("", 301, 310), std::nullopt);
+        area.showOutput(numbered("", 311, 320), std::nullopt);
     }
     void pumpForAWhile() {
         waitUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -182,13 +182,13 @@ TEST_F(ScrollIntervalTest, OutputWithinAnIntervalLeavesTheViewWhereTheUserPutIt)
 TEST_F(ScrollIntervalTest, ScrollOfTheUserRightAfterOutputStays) {
     widgets::Memo& area = form().MemoAnleitung;
     area.setText("");
-    area.appendOutput(numbered("", 1, 300));
+    area.showOutput(numbered("", 1, 300), std::nullopt);
     pumpForAWhile(); // laid out, at the end, and more than an interval ago
-    area.appendOutput(numbered("", 301, 310));
+    area.showOutput(numbered("", 301, 310), std::nullopt);
     gtk_adjustment_set_value(memoScroll(), 100);
     pump();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the view went back to the end";
-    area.appendOutput(numbered("", 311, 320));
+    area.showOutput(numbered("", 311, 320), std::nullopt);
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
 }

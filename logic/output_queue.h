@@ -1,0 +1,66 @@
+#pragma once
+
+#include "logic/line_bound.h"
+#include "logic/terminal_line.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace logic {
+
+// A run's output between the pipe and the text area: read as soon as it comes, shown when the
+// text area next takes it. It holds the output as the text area will show it: terminal line
+// rules applied, lines no longer than `lineBytes` (longer ones continue on a new line, as do
+// runs of combining marks past `markRunBytes`), the ended lines apart from the line still
+// being written. The ended lines that wait are bounded like a terminal's scrollback: past
+// `maxLines` or `maxBytes` the oldest go, in whole lines.
+class OutputQueue {
+  public:
+    struct Bounds {
+        std::size_t maxLines;
+        std::size_t maxBytes;
+        std::size_t lineBytes;
+        std::size_t markRunBytes;
+    };
+    explicit OutputQueue(Bounds bounds);
+
+    // Valid UTF-8 output, cut anywhere between characters.
+    void push(std::string_view text);
+
+    // What the text area is to show next: the ended lines, whole, and then the line still being
+    // written, which replaces the one shown before. `current` is set only once every ended line
+    // has been taken.
+    struct Piece {
+        std::string ended;
+        std::string current;
+        bool withCurrent = false;
+    };
+    // At most about `budget` bytes of ended lines, at least one line; then the current line
+    // when nothing ended is left.
+    Piece take(std::size_t budget);
+    // Nothing is waiting to be shown.
+    bool empty() const { return lines_.empty() && !currentChanged_; }
+    // The oldest lines let go since the start, because they waited past the bounds.
+    std::size_t droppedLines() const { return dropped_; }
+
+  private:
+    struct Chunk {
+        std::string text; // whole lines
+        std::size_t taken = 0;
+        std::size_t lines = 0;
+    };
+    void letOldLinesGo();
+
+    Bounds bounds_;
+    TerminalLine terminal_;
+    LineBound lineBound_;
+    std::deque<Chunk> lines_;
+    std::size_t bytes_ = 0;     // waiting in lines_
+    std::size_t lineCount_ = 0; // waiting in lines_
+    std::size_t dropped_ = 0;
+    bool currentChanged_ = false;
+};
+
+} // namespace logic

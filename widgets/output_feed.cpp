@@ -1,0 +1,95 @@
+#include "widgets/output_feed.h"
+
+#include <algorithm>
+#include <gtk/gtk.h>
+#include <vector>
+
+namespace widgets {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The runs that show output, innermost last; each feed lives on its run's stack.
+std::vector<OutputFeed*>& feeds() {
+    static std::vector<OutputFeed*> open;
+    return open;
+}
+
+// A piece of output small enough that a frame can stop soon after its work time.
+constexpr std::size_t pieceBytes = 16u << 10;
+
+} // namespace
+
+int OutputFeed::readPriority() {
+    return GDK_PRIORITY_REDRAW + 2;
+}
+
+OutputFeed::OutputFeed(Memo& memo)
+    : memo_(memo),
+      queue_({Memo::maxLines, Memo::maxBytes, Memo::maxLineBytes, Memo::maxMarkRunBytes}) {
+    feeds().push_back(this);
+}
+
+OutputFeed::~OutputFeed() {
+    if (frame_) {
+        g_source_destroy(frame_);
+        g_source_unref(frame_);
+    }
+    std::erase(feeds(), this);
+    // The run around this one shows what it queued meanwhile.
+    if (!feeds().empty()) {
+        feeds().back()->arm();
+    }
+}
+
+void OutputFeed::feed(std::string_view bytes) {
+    queue_.push(text_.feed(bytes));
+    arm();
+}
+
+void OutputFeed::finish() {
+    queue_.push(text_.finish());
+    arm();
+}
+
+bool OutputFeed::innermost() const {
+    return !feeds().empty() && feeds().back() == this;
+}
+
+// The next frame comes a frame after the last one, at once when that is past.
+void OutputFeed::arm() {
+    if (frame_ || queue_.empty() || !innermost()) {
+        return;
+    }
+    const auto due = lastFrame_ + frame;
+    const auto wait = std::max(Clock::duration::zero(), due - Clock::now());
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    frame_ = g_timeout_source_new(static_cast<guint>(milliseconds));
+    g_source_set_callback(frame_, &OutputFeed::onFrame, this, nullptr);
+    g_source_attach(frame_, nullptr);
+}
+
+int OutputFeed::onFrame(void* feed) {
+    auto* self = static_cast<OutputFeed*>(feed);
+    g_source_unref(self->frame_);
+    self->frame_ = nullptr;
+    self->showFrame();
+    self->arm();
+    return G_SOURCE_REMOVE;
+}
+
+void OutputFeed::showFrame() {
+    if (!innermost()) {
+        return;
+    }
+    lastFrame_ = Clock::now();
+    while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork) {
+        logic::OutputQueue::Piece piece = queue_.take(pieceBytes);
+        memo_.showOutput(piece.ended, piece.withCurrent
+                                          ? std::optional<std::string_view>(piece.current)
+                                          : std::nullopt);
+    }
+}
+
+} // namespace widgets

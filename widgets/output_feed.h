@@ -1,0 +1,61 @@
+#pragma once
+
+#include "logic/output_queue.h"
+#include "logic/utf8_stream.h"
+#include "widgets/memo.h"
+
+#include <chrono>
+#include <string_view>
+
+typedef struct _GSource GSource;
+
+namespace widgets {
+
+// One run's output on its way into a text area: taken as it is read, queued, and shown in
+// frames.
+//
+// The display policy, as two latencies: output is shown at most one frame (16 ms) after it
+// arrives while the area keeps up, and the area takes output at most once a frame. A frame
+// shows at most frameWork of output, then leaves the rest for the next one, so that input is
+// answered in between however fast output comes; what waits meanwhile is bounded like the
+// area's scrollback, oldest lines first.
+//
+// Runs nest: while a feed is made for the same area inside another's run, the outer one goes
+// on queueing but shows nothing until the inner one is gone, so that its output follows the
+// inner run's complete.
+class OutputFeed {
+  public:
+    static constexpr std::chrono::microseconds frame{16'667};
+    static constexpr std::chrono::microseconds frameWork{8'000};
+
+    // The priority at which a run reads its command's output: below redrawing, so that the
+    // window is drawn while output pours in, and above the layout of lines that have scrolled
+    // past, which would otherwise hold the command back.
+    static int readPriority();
+
+    explicit OutputFeed(Memo& memo);
+    ~OutputFeed();
+    OutputFeed(const OutputFeed&) = delete;
+    OutputFeed& operator=(const OutputFeed&) = delete;
+
+    // Bytes as the command wrote them, cut anywhere.
+    void feed(std::string_view bytes);
+    // The command's output has ended: what is held back of a cut character is shown as U+FFFD.
+    void finish();
+    // Everything fed so far is in the area.
+    bool shown() const { return queue_.empty(); }
+
+  private:
+    static int onFrame(void* feed);
+    void arm();
+    void showFrame();
+    bool innermost() const;
+
+    Memo& memo_;
+    logic::Utf8Stream text_; // the area takes only valid UTF-8
+    logic::OutputQueue queue_;
+    GSource* frame_ = nullptr;
+    std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+} // namespace widgets
