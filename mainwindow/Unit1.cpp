@@ -4,13 +4,24 @@
 #include "logic/home_folder.h"
 #include "widgets/application.h"
 #include "widgets/dialogs.h"
+#include "widgets/display_name.h"
 
 using widgets::Object;
+
+namespace {
+
+// The default download folder as the field can hold it: a home folder whose name is not UTF-8
+// shows as the desktop shows it, so that a start refuses it as it refuses such a chosen folder.
+std::string defaultDownloadFolderText() {
+    return widgets::displayName(logic::defaultDownloadFolder());
+}
+
+} // namespace
 
 void TFormtidyFetchDesk::FormCreate(Object& Sender) {
     ParameterVerbindungen = "-n 7";
     ParameterBandbreite = "";
-    EditDownloadpfad.setText(logic::defaultDownloadFolder());
+    EditDownloadpfad.setText(defaultDownloadFolderText());
     Befehl(Sender);
     StatusBar.setPanelText("Programm tidyFetchDesk gestartet. Die Voreinstellungen sind optimal! "
                            "Bearbeite die Download-url.");
@@ -59,7 +70,7 @@ void TFormtidyFetchDesk::EditDownloadpfadChange(Object&) {
 }
 
 void TFormtidyFetchDesk::ButtonHomeDokumenteClick(Object&) {
-    EditDownloadpfad.setText(logic::defaultDownloadFolder());
+    EditDownloadpfad.setText(defaultDownloadFolderText());
     StatusBar.setPanelText("Downloadpfad /home/user/Downloads/ eingestellt.");
 }
 
