@@ -27,9 +27,12 @@ void TFormtidyFetchDesk::FormCreate(Object& Sender) {
                            "Bearbeite die Download-url.");
 }
 
+// A command made from a cut address holds a cut address, however short it has become.
 void TFormtidyFetchDesk::Befehl(Object&) {
+    const bool fromCutAddress = EditDownloadUrl.textCut();
     EditBefehl.setText(logic::composeCommandLine(ParameterVerbindungen, ParameterBandbreite,
-                                                 EditDownloadUrl.text()));
+                                                 EditDownloadUrl.text()),
+                       fromCutAddress);
 }
 
 void TFormtidyFetchDesk::optionChanged(const NumberOption& number, Object& Sender) {
