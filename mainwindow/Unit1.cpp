@@ -4,21 +4,35 @@
 #include "logic/home_folder.h"
 #include "widgets/application.h"
 #include "widgets/dialogs.h"
+#include "widgets/display_name.h"
 
 using widgets::Object;
+
+namespace {
+
+// The default download folder as the field can hold it: a home folder whose name is not UTF-8
+// shows as the desktop shows it, so that a start refuses it as it refuses such a chosen folder.
+std::string defaultDownloadFolderText() {
+    return widgets::displayName(logic::defaultDownloadFolder());
+}
+
+} // namespace
 
 void TFormtidyFetchDesk::FormCreate(Object& Sender) {
     ParameterVerbindungen = "-n 7";
     ParameterBandbreite = "";
-    EditDownloadpfad.setText(logic::defaultDownloadFolder());
+    EditDownloadpfad.setText(defaultDownloadFolderText());
     Befehl(Sender);
     StatusBar.setPanelText("Programm tidyFetchDesk gestartet. Die Voreinstellungen sind optimal! "
                            "Bearbeite die Download-url.");
 }
 
+// A command made from a cut address holds a cut address, however short it has become.
 void TFormtidyFetchDesk::Befehl(Object&) {
+    const bool fromCutAddress = EditDownloadUrl.textCut();
     EditBefehl.setText(logic::composeCommandLine(ParameterVerbindungen, ParameterBandbreite,
-                                                 EditDownloadUrl.text()));
+                                                 EditDownloadUrl.text()),
+                       fromCutAddress);
 }
 
 void TFormtidyFetchDesk::optionChanged(const NumberOption& number, Object& Sender) {
@@ -59,7 +73,7 @@ void TFormtidyFetchDesk::EditDownloadpfadChange(Object&) {
 }
 
 void TFormtidyFetchDesk::ButtonHomeDokumenteClick(Object&) {
-    EditDownloadpfad.setText(logic::defaultDownloadFolder());
+    EditDownloadpfad.setText(defaultDownloadFolderText());
     StatusBar.setPanelText("Downloadpfad /home/user/Downloads/ eingestellt.");
 }
 

@@ -92,6 +92,7 @@ class TFormtidyFetchDesk : public widgets::Form {
     // The start checks, in their order.
     void changeProcessDirectoryToDownloadFolder();
     bool inputComplete();
+    bool commandWhole();
     bool numberAccepted(const NumberOption& number);
     void runCommand(const std::string& commandLine);
 

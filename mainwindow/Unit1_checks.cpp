@@ -20,7 +20,8 @@ class InOutError : public std::runtime_error {
 
 void TFormtidyFetchDesk::BitBtnStartDownloadClick(widgets::Object&) {
     changeProcessDirectoryToDownloadFolder();
-    if (inputComplete() && numberAccepted(connections_) && numberAccepted(bandwidth_)) {
+    if (inputComplete() && commandWhole() && numberAccepted(connections_) &&
+        numberAccepted(bandwidth_)) {
         runCommand(EditBefehl.text());
     }
 }
@@ -44,6 +45,19 @@ bool TFormtidyFetchDesk::inputComplete() {
         StatusBar.setPanelText(
             "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!");
         widgets::showInformation("Fehler: Eingaben unvollständig!");
+        return false;
+    }
+    return true;
+}
+
+// The command field shows what it could hold of a longer text, which may end in the middle of an
+// address or a word: running it would run another command than the one composed or pasted. The
+// field keeps that text for the user to see.
+bool TFormtidyFetchDesk::commandWhole() {
+    if (EditBefehl.textCut()) {
+        StatusBar.setPanelText(
+            "Fehler: Der Befehl wurde abgeschnitten, er darf höchstens 65534 Zeichen lang sein!");
+        widgets::showInformation("Der Befehl ist zu lang: höchstens 65534 Zeichen.");
         return false;
     }
     return true;

@@ -10,20 +10,52 @@ namespace widgets {
 Edit::Edit(const ControlDefinition& definition) : Control(definition, gtk_entry_new()) {
     // Before any handler is connected, so the initial text raises nothing.
     gtk_entry_set_text(GTK_ENTRY(widget()), std::string(definition.text).c_str());
+    watchInserts();
+}
+
+// Every insert, the program's assignments included, goes through "insert-text": GTK's own
+// handler inserts what fits and moves the position past it, so the position after the insert
+// tells how much went in.
+void Edit::watchInserts() {
+    g_signal_connect(
+        widget(), "insert-text",
+        G_CALLBACK(+[](GtkEditable*, const gchar* text, gint length, gint* position, Edit* self) {
+            self->insertAt_ = *position;
+            self->insertLength_ = g_utf8_strlen(text, length);
+        }),
+        this);
+    g_signal_connect_after(
+        widget(), "insert-text",
+        G_CALLBACK(+[](GtkEditable*, const gchar*, gint, gint* position, Edit* self) {
+            if (*position - self->insertAt_ < self->insertLength_) {
+                self->cut_ = true;
+            }
+        }),
+        this);
+    // An empty field holds nothing that was cut.
+    g_signal_connect_after(widget(), "delete-text",
+                           G_CALLBACK(+[](GtkEntry* entry, gint, gint, Edit* self) {
+                               if (gtk_entry_get_text_length(entry) == 0) {
+                                   self->cut_ = false;
+                               }
+                           }),
+                           this);
 }
 
 std::string Edit::text() const {
     return gtk_entry_get_text(GTK_ENTRY(widget()));
 }
 
-void Edit::setText(std::string_view text) {
+void Edit::setText(std::string_view text, bool fromCutText) {
     std::string value(text);
     if (value == this->text()) {
+        cut_ = fromCutText; // the field holds this very text, whole
         return;
     }
     ++assigning_;
     gtk_entry_set_text(GTK_ENTRY(widget()), value.c_str());
     --assigning_;
+    cut_ = cut_ || fromCutText;
     if (auto failure = std::exchange(assignmentFailure_, nullptr)) {
         std::rethrow_exception(failure);
     }

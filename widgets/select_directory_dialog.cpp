@@ -1,6 +1,7 @@
 #include "widgets/select_directory_dialog.h"
 
 #include "widgets/application.h"
+#include "widgets/display_name.h"
 #include "widgets/toolkit.h"
 
 #include <climits>
@@ -16,13 +17,6 @@ struct GFreeDeleter {
     void operator()(gchar* text) const { g_free(text); }
 };
 using OwnedText = std::unique_ptr<gchar, GFreeDeleter>;
-
-// The path as UTF-8 text, the only kind a field can hold. Dropping or guessing the bytes that
-// are not UTF-8 might name another, existing folder.
-std::string displayName(const std::string& path) {
-    const OwnedText name{g_filename_display_name(path.c_str())};
-    return name.get();
-}
 
 std::string resolved(const char* path) {
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);

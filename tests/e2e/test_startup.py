@@ -168,6 +168,30 @@ class StartupTest(ProgramTestCase):
                 finally:
                     program.stop()
 
+    def test_home_folder_that_is_not_utf8_shows_as_the_desktop_shows_it(self):
+        # The byte 0xE9 (é in Latin-1), carried into the environment as Python's
+        # surrogate escape; the folder exists, so only its shown name keeps a start out.
+        home = os.path.join(self.tmp, "h\udce9me")
+        os.makedirs(os.path.join(home, "Downloads"))
+        shown = os.path.join(self.tmp, "h\ufffdme") + "/Downloads/"
+        # A critical aborts the program, as GTK 2 did on a BackSpace in such a field.
+        program = self.start(HOME=home, G_DEBUG="fatal-criticals")
+        field = program.field(HINT_FOLDER)
+        self.assertEqual(text_of(field), shown)
+        self.assertEqual(program.status(), WELCOME)
+        program.click(field)
+        xinput.key("End", "BackSpace")
+        program.wait_text(field, lambda text: text == shown[:-1], "the field after a BackSpace")
+        program.click(program.button(START_BUTTON))
+        report = program.dialog()
+        self.assertTrue(report.message().startswith("Invalid filename.\n"), report.message())
+        report.press("Return")
+        program.wait_no_dialog()
+        self.assertTrue(program.running())
+        program.stop()
+        self.assertNotIn("WARNING", program.output())
+        self.assertNotIn("CRITICAL", program.output())
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,10 +4,12 @@
 #include "window_fixture.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gdk/gdkkeysyms.h>
+#include <gtest/gtest-spi.h>
 #include <unistd.h>
 
 namespace windowtest {
@@ -249,6 +251,112 @@ TEST_F(FolderTest, ChosenNameThatIsNotUtf8NeverNamesAnotherFolder) {
         << answerer.seen()[0].text;
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(memo().find(closingLine), std::string::npos) << memo();
+}
+
+// Runs the checks in a death-test child, which reports nothing of its own: each failure goes to
+// standard error, which the parent shows, and the exit code tells whether there was any.
+[[noreturn]] void exitWithFailuresOf(const std::function<void()>& checks) {
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        checks();
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+        std::fprintf(stderr, "%s:%d: %s\n", failure.file_name() ? failure.file_name() : "?",
+                     failure.line_number(), failure.message());
+    }
+    std::fflush(stderr);
+    _exit(failures.size() == 0 ? 0 : 1);
+}
+
+// A home folder whose name is not valid UTF-8. The home folder is read once per process, so the
+// window that sees it is a death-test child: this test run again, with HOME set by its parent.
+class ForeignHomeTest : public MainWindowTest {
+  protected:
+    static constexpr const char* homeVariable = "TFD_FOREIGN_HOME_TEST_FOLDER";
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* inherited = std::getenv(homeVariable)) {
+            scratch_ = inherited;
+        } else {
+            std::string pattern = std::string(g_get_tmp_dir()) + "/tfd-home-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+            scratch_ = fs::canonical(pattern);
+            ownsScratch_ = true;
+            // The home folder as it is, and as dropping its bad byte would name it: a field
+            // that held either would let a start enter it.
+            fs::create_directories(scratch_ / "h\xE9me" / "Downloads");
+            fs::create_directories(scratch_ / "hme" / "Downloads");
+            setenv(homeVariable, scratch_.c_str(), 1);
+        }
+        MainWindowTest::SetUp();
+        // Set after the window is made: the fixture gives the process its own home at its first
+        // window, and the child inherits this one.
+        savedHome_ = std::getenv("HOME");
+        setenv("HOME", (scratch_ / "h\xE9me").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("HOME", savedHome_.c_str(), 1);
+        if (ownsScratch_) {
+            unsetenv(homeVariable);
+            fs::remove_all(scratch_);
+        }
+        MainWindowTest::TearDown();
+    }
+    // What the child sees of the window it made with the foreign home folder.
+    void checkTheWindow() {
+        const std::string shown = (scratch_ / "h\xEF\xBF\xBDme").string() + "/Downloads/";
+        GtkWidget* field = form().EditDownloadpfad.widget();
+        paintedColors(field); // the field laid out and drawn
+        EXPECT_EQ(form().EditDownloadpfad.text(), shown);
+        EXPECT_EQ(status(), welcomeStatus);
+
+        form().EditDownloadpfad.setText("/elsewhere/");
+        click(form().ButtonHomeDokumente);
+        EXPECT_EQ(form().EditDownloadpfad.text(), shown);
+        EXPECT_EQ(status(), homeFolderSet);
+
+        const fs::path before = fs::current_path();
+        form().EditDownloadUrl.setText("http://127.0.0.1/file");
+        form().EditBefehl.setText("pwd -P");
+        {
+            DialogAnswerer answerer(acceptDefault);
+            click(form().BitBtnStartDownload);
+            pump();
+            EXPECT_EQ(answerer.seen().size(), 1u);
+            for (const DialogSeen& seen : answerer.seen()) {
+                EXPECT_TRUE(seen.text.starts_with("Invalid filename.")) << seen.text;
+            }
+        }
+        EXPECT_EQ(fs::current_path(), before);
+        EXPECT_EQ(memo().find(closingLine), std::string::npos) << memo();
+
+        // BackSpace at the end, then over the U+FFFD, as the user edits the field. The focus
+        // first: taking it selects the whole text.
+        gtk_widget_grab_focus(field);
+        gtk_editable_set_position(GTK_EDITABLE(field), -1);
+        pressKey(field, GDK_BackSpace);
+        EXPECT_EQ(form().EditDownloadpfad.text(), shown.substr(0, shown.size() - 1));
+        const auto afterReplacement = g_utf8_strlen((scratch_ / "h\xEF\xBF\xBD").c_str(), -1);
+        gtk_editable_set_position(GTK_EDITABLE(field), static_cast<gint>(afterReplacement));
+        pressKey(field, GDK_BackSpace);
+        EXPECT_EQ(form().EditDownloadpfad.text(), (scratch_ / "hme/Downloads").string());
+        paintedColors(field);
+        pump();
+        EXPECT_TRUE(loggedWarnings().empty()) << "GTK complained: " << loggedWarnings().front();
+    }
+
+    fs::path scratch_;
+    bool ownsScratch_ = false;
+    std::string savedHome_;
+};
+
+// The field shows the home folder as the desktop does, a start refuses it as it refuses such a
+// chosen folder, and neither showing nor editing it makes GTK or Pango complain.
+TEST_F(ForeignHomeTest, HomeFolderShowsAsTheDesktopShowsItAndNamesNoFolder) {
+    EXPECT_EXIT(exitWithFailuresOf([this] { checkTheWindow(); }), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

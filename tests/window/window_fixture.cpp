@@ -10,7 +10,9 @@
 #include <fstream>
 #include <gdk/gdkkeysyms.h>
 #include <map>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -19,10 +21,33 @@ namespace windowtest {
 
 namespace {
 
+constexpr int warningLevels = G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR;
+
 void recordWarning(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-    if (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) {
+    if (level & warningLevels) {
         loggedWarnings().push_back(std::string(domain ? domain : "") + ": " + message);
     }
+}
+
+// Libraries built to log structured messages (Pango among them) bypass the default handler and
+// go to the writer; their warnings are recorded the same way, the rest written as usual.
+GLogWriterOutput recordStructuredWarning(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                         gpointer) {
+    if (!(level & warningLevels)) {
+        return g_log_writer_default(level, fields, count, nullptr);
+    }
+    std::string domain, message;
+    for (const GLogField& field : std::span(fields, count)) {
+        const std::string_view key = field.key;
+        const auto* value = static_cast<const char*>(field.value);
+        if (key == "GLIB_DOMAIN" || key == "MESSAGE") {
+            (key == "MESSAGE" ? message : domain) =
+                field.length < 0 ? std::string(value)
+                                 : std::string(value, std::size_t(field.length));
+        }
+    }
+    loggedWarnings().push_back(domain + ": " + message);
+    return G_LOG_WRITER_HANDLED;
 }
 
 GtkWidget* openDialog() {
@@ -326,6 +351,9 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
                 setenv("XDG_DATA_HOME", folder.c_str(), 1);
                 // No session bus: the window never reaches the desktop that runs the tests.
                 unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                // Settings that GTK 3's folder chooser stores stay in the process: dconf would
+                // need that bus, and warns when it cannot start one.
+                setenv("GSETTINGS_BACKEND", "memory", 1);
                 setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
                 // Without a bus, dconf cannot keep the choosers' settings and warns at every
                 // change; kept in memory, they last as long as the process, as dconf's would.
@@ -346,6 +374,12 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
     static char name[] = "window_tests";
     static char* args[] = {name, nullptr};
     static char** argv = args;
+    // A process has one log writer, set before anything is logged.
+    static const bool writerSet = [] {
+        g_log_set_writer_func(recordStructuredWarning, nullptr, nullptr);
+        return true;
+    }();
+    (void)writerSet;
     application.initialize(argc, argv, icon);
     g_log_set_default_handler(recordWarning, nullptr);
 }

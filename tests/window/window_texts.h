@@ -35,6 +35,10 @@ inline constexpr const char* bandwidthTooLong =
 inline constexpr const char* incompleteStatus =
     "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!";
 inline constexpr const char* incompleteMessage = "Fehler: Eingaben unvollständig!";
+inline constexpr const char* commandCutStatus =
+    "Fehler: Der Befehl wurde abgeschnitten, er darf höchstens 65534 Zeichen lang sein!";
+inline constexpr const char* commandTooLongMessage =
+    "Der Befehl ist zu lang: höchstens 65534 Zeichen.";
 
 // The line a run adds when its command did not end with exit status 0, with its line break.
 inline std::string exitStatusLine(int status) {
