@@ -355,9 +355,6 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
                 // need that bus, and warns when it cannot start one.
                 setenv("GSETTINGS_BACKEND", "memory", 1);
                 setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-                // Without a bus, dconf cannot keep the choosers' settings and warns at every
-                // change; kept in memory, they last as long as the process, as dconf's would.
-                setenv("GSETTINGS_BACKEND", "memory", 1);
             }
         }
         ~PrivateHome() {
