@@ -35,7 +35,8 @@ STEP_TIMEOUT = 10
 EXIT_TIMEOUT = 15
 POLL_INTERVAL = 0.05
 
-DIALOG_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+# GTK 3 gives its folder chooser a role of its own.
+DIALOG_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
 
 _PLAIN_WORD = re.compile(r"[A-Za-z0-9@%_+=:,./-]+")
 
@@ -177,10 +178,27 @@ class Dialog:
     def click(self, name):
         click(self.button(name))
 
+    def do_action(self, name):
+        """Presses the button through its accessible action."""
+        do_action(self.button(name))
+
 
 def click(node):
     x, y, width, height = extents(node, pyatspi.DESKTOP_COORDS)
     xinput.click_at(x + width // 2, y + height // 2)
+
+
+def do_action(node, name="click"):
+    """Performs the accessible's action of this name, as a screen reader does, and fails if
+    the control has no such action or refuses it."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if name not in names:
+        raise AssertionError(
+            "%s %r has no action %r, only %s" % (node.getRoleName(), node.name, name, names)
+        )
+    if not action.doAction(names.index(name)):
+        raise AssertionError("%s %r refused its action %r" % (node.getRoleName(), node.name, name))
 
 
 class Program:

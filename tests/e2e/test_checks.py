@@ -4,10 +4,10 @@ import os
 import unittest
 
 from harness import ProgramTestCase, text_of
-from texts import FOLDER_CHANGED, HINT_ADDRESS, HINT_FOLDER, START_BUTTON
+from texts import (
+    FOLDER_CHANGED, HINT_ADDRESS, HINT_FOLDER, INCOMPLETE_DIALOG, INCOMPLETE_STATUS, START_BUTTON,
+)
 
-INCOMPLETE_STATUS = "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!"
-INCOMPLETE_DIALOG = "Fehler: Eingaben unvollständig!"
 ERROR_REPORT = (
     "Invalid filename.\n\n"
     "Press OK to ignore and risk data corruption.\n"

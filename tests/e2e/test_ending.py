@@ -5,14 +5,9 @@ import unittest
 
 import xinput
 from harness import ProgramTestCase
-from texts import COMMAND_CHANGED, END_BUTTON, HINT_COMMAND, START_BUTTON, STARTED, WELCOME
-
-END_REQUESTED = "Ende / Abbruch angefordert."
-CONTINUED = "Programm fortgesetzt."
-CONFIRMATION = (
-    "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\n"
-    "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\n"
-    "Programm abbrechen?"
+from texts import (
+    COMMAND_CHANGED, CONFIRMATION, CONTINUED, END_BUTTON, END_REQUESTED, HINT_COMMAND,
+    START_BUTTON, STARTED, WELCOME,
 )
 TICKS = 10
 MARKER = "fertig"

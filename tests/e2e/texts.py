@@ -27,3 +27,14 @@ FOLDER_CHANGED = "Downloadpfad geändert. Achte auf gültigen Downloadpfad!"
 COMMAND_CHANGED = "Befehl geändert. Achte auf gültigen Befehl!"
 STARTED = "Befehl gestartet   ><>"
 CLOSING_LINE = "Danke für Ihre Benutzung   ><>"
+
+INCOMPLETE_STATUS = "Fehler: Eingabedaten (Downloadpfad, Download-url, Befehl) unvollständig!"
+INCOMPLETE_DIALOG = "Fehler: Eingaben unvollständig!"
+
+END_REQUESTED = "Ende / Abbruch angefordert."
+CONTINUED = "Programm fortgesetzt."
+CONFIRMATION = (
+    "Hinweis: Bei Abbruch könnte der aufgerufene Befehl im Hintergrund noch aktiv sein.\n"
+    "Es wird der Abbruch des Prozesses oder ein sofortiger Neustart des PC empfohlen.\n"
+    "Programm abbrechen?"
+)
