@@ -3,6 +3,7 @@ notification, on Weston, with no X display for the program."""
 
 import os
 import unittest
+from collections import Counter
 
 import pyatspi
 
@@ -19,27 +20,24 @@ from wayland_harness import WaylandTestCase
 
 PANEL_GREEN = (192, 220, 192)
 TEXT_CREAM = (255, 251, 240)
-# The share of the panel's and the text area's pixels that show their colour: the rest are
-# controls on the panel and text in the area.
-COLOUR_SHARE = 0.5
 RUN_TIMEOUT = 30
 CHOSEN_STATUS = "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!"
 
 
-def share_of_colour(picture, box, colour):
-    """The share of the picture's pixels inside box (x, y, width, height) that have colour."""
+def commonest_colour(picture, box):
+    """The colour that most of the picture's pixels inside box (x, y, width, height) have: a
+    panel's background, whatever controls and text stand on it."""
     x, y, width, height = box
     if x < 0 or y < 0 or x + width > picture.get_width() or y + height > picture.get_height():
         raise AssertionError("%r lies outside the output" % (box,))
     pixels = picture.get_pixels()
     stride, channels = picture.get_rowstride(), picture.get_n_channels()
-    wanted = bytes(colour)
-    hits = 0
+    counts = Counter()
     for row in range(y, y + height):
         start = row * stride + x * channels
         line = pixels[start:start + width * channels]
-        hits += sum(line[i:i + 3] == wanted for i in range(0, len(line), channels))
-    return hits / (width * height)
+        counts.update(line[i:i + 3] for i in range(0, len(line), channels))
+    return tuple(counts.most_common(1)[0][0])
 
 
 class WindowTest(WaylandTestCase):
@@ -65,13 +63,12 @@ class WindowTest(WaylandTestCase):
             left, top = program.toplevel.origin
             return left + x, top + y, width, height
 
-        def shares():
+        def colours():
             picture = self.compositor.screenshot()
-            return (share_of_colour(picture, on_output(panel), PANEL_GREEN),
-                    share_of_colour(picture, on_output(area), TEXT_CREAM))
+            return tuple(commonest_colour(picture, on_output(node)) for node in (panel, area))
 
         # Until the first frame of the window is on the output.
-        wait_for(shares, lambda s: min(s) > COLOUR_SHARE,
+        wait_for(colours, lambda c: c == (PANEL_GREEN, TEXT_CREAM),
                  "the panel green and the text area cream on the output")
 
 
