@@ -50,6 +50,7 @@ screenshot:
 	    BUILD=$(call build_of,$(toolkit)) &&) true
 	$(foreach toolkit,$(TOOLKITS),./scripts/screenshot.sh $(call build_of,$(toolkit))/tidyFetchDesk \
 	    $(call shot_of,$(toolkit)) &&) true
+	./scripts/screenshot-wayland.sh $(call build_of,gtk3)/tidyFetchDesk docs/screenshot-wayland.png
 
 clean:
 	rm -rf build build-sanitized build-gtk3 build-gtk3-sanitized

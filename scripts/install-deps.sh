@@ -15,9 +15,11 @@ test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
 test_gtk2=(libatk-adaptor libgail-common)
 # Mesa's GL driver, which GTK 3 would load: the test that the window loads none needs it there.
-test_gtk3=(libatk-bridge2.0-0 libgl1-mesa-dri)
+# Weston, the compositor the GTK 3 build is tested on as a Wayland client, with its debug and
+# screenshot tools; GdkPixbuf's bindings read the screenshots.
+test_gtk3=(libatk-bridge2.0-0 libgl1-mesa-dri weston gir1.2-gdkpixbuf-2.0)
 bench=(xterm xfonts-base zenity yad)
-screenshot=(xvfb xdotool imagemagick)
+screenshot=(xvfb xdotool imagemagick weston)
 
 wanted=()
 for group in "$@"; do

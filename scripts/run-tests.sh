@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: all of them against the first plain build, then those of its sanitized build
 # that are labelled for it. Further pairs of builds (the same program on another toolkit) run
-# again what depends on the toolkit: the window tests, the end-to-end suite, the packaging
-# checks, and the sanitized window tests. Expects an X server in DISPLAY (make test starts one
-# with xvfb-run).
+# again what depends on the toolkit: the window tests, the end-to-end suite (and on GTK 3 its
+# Wayland suite, which only a GTK 3 build registers), the packaging checks, and the sanitized
+# window tests. Expects an X server in DISPLAY (make test starts one with xvfb-run).
 # Usage: run-tests.sh PLAIN SANITIZED [PLAIN SANITIZED ...]
 set -euo pipefail
 if [[ $# -lt 2 || $(($# % 2)) -ne 0 ]]; then

@@ -221,7 +221,11 @@ class Program:
             self._frame, lambda frame: frame is not None, "the program's main window",
             WINDOW_TIMEOUT,
         )
-        self.wid = wait_for(
+        self.wid = self._native_window()
+
+    def _native_window(self):
+        """The X window of the main window; a program on another display system has none."""
+        return wait_for(
             lambda: xinput.visible_windows(self.process.pid), lambda wids: len(wids) == 1,
             "exactly one mapped X window of the program", WINDOW_TIMEOUT,
         )[0]
