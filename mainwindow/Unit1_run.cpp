@@ -1,10 +1,12 @@
 // Running the command field's text and showing its output as it comes.
 
+#include "logic/axel_progress.h"
 #include "logic/command_ending.h"
 #include "logic/utf8_stream.h"
 #include "mainwindow/Unit1.h"
 #include "process/output_pump.h"
 #include "widgets/event_rounds.h"
+#include "widgets/launcher_entry.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     process::ChildProcess child("/bin/bash", {"-c", commandLine});
     logic::Utf8Stream text; // the text area takes only valid UTF-8
     bool shown = true;      // output went into the text area since the last pause
+    // How far a download has come, shown on the desktop's task bar while the run lasts.
+    logic::AxelProgress progress;
+    widgets::LauncherEntry taskBar;
     const widgets::event_rounds::Ownership loop;
     process::pumpOutput(
         child,
@@ -38,6 +43,9 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
             if (const std::string valid = text.feed(chunk); !valid.empty()) {
                 MemoAnleitung.appendOutput(valid);
                 shown = true;
+                if (const auto percentage = progress.feed(valid)) {
+                    taskBar.show(*percentage / 100.0);
+                }
             }
         },
         handleEvents,
@@ -52,6 +60,7 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     if (const std::string rest = text.finish(); !rest.empty()) {
         MemoAnleitung.appendOutput(rest);
     }
+    taskBar.hide();
     const std::string ending = logic::commandEndingLine(child.waitStatus());
     if (!ending.empty()) {
         MemoAnleitung.appendLine(ending);

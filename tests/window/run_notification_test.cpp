@@ -362,13 +362,17 @@ void PrintTo(const NoBusCase& c, std::ostream* out) {
 
 class NoBusTest : public RunNotificationTest, public ::testing::WithParamInterface<NoBusCase> {};
 
+// Neither the notification nor the download's progress for the task bar finds a bus; nothing is
+// printed (the fixture fails a test on any GLib warning).
 TEST_P(NoBusTest, RunEndsAsEver) {
     // A runtime folder without a bus socket in it.
     SessionEnvironment session(GetParam().address, scratch_.path());
     focus_.takeFrom(window());
-    run("echo done");
-    EXPECT_EQ(memo(), "done\n" + closingLine);
+    run("printf '[ 50%%]  ..\\n'; echo done");
+    EXPECT_EQ(memo(), "[ 50%]  ..\ndone\n" + closingLine);
     EXPECT_TRUE(urgent());
+    EXPECT_TRUE(waitUntil([&] { return notifier().idle(); }));
+    EXPECT_FALSE(sessionBus().connected());
     settle();
 }
 
