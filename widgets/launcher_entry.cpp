@@ -129,15 +129,17 @@ void LauncherEntry::show(double progress) {
 void LauncherEntry::hide() {
     State& state = *state_;
     if (state.timer != 0) {
+        // The value held back is the last one: the desktop gets it before the entry hides.
         g_source_remove(std::exchange(state.timer, 0));
+        state.sendNow();
     }
-    state.wanted.visible = false;
-    // Nothing went out yet (or only a hidden value): the desktop has nothing to take away.
+    // Nothing went out yet: the desktop has nothing to take away.
     if (!state.sent.visible) {
         state.bus.forget(&state);
-        state.sent.progress = state.wanted.progress;
+        state.wanted = state.sent;
         return;
     }
+    state.wanted.visible = false;
     state.sendNow();
 }
 

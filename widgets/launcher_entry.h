@@ -28,7 +28,7 @@ class LauncherEntry {
 
     // Shows the progress, from 0 to 1.
     void show(double progress);
-    // Takes the progress away at once, if it was shown.
+    // Takes the progress away at once, if it was shown, after the value held back, if any.
     void hide();
 
   private:

@@ -77,6 +77,21 @@ struct SessionBus::State {
             g_signal_connect(connection.get(), "closed", G_CALLBACK(&State::closed), this);
     }
 
+    // Connecting authenticates and waits for the bus's greeting: GLib does that in a thread of
+    // its own and answers in `connected`, in the event loop.
+    void startAttempt(const std::string& to, const std::shared_ptr<State>& self) {
+        attempt.reset(g_cancellable_new());
+        attemptAddress = to;
+        giveUpTimer =
+            g_timeout_add(static_cast<guint>(timeouts.connect.count()), &State::giveUp, this);
+        g_dbus_connection_new_for_address(
+            to.c_str(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, attempt.get(), &State::connected,
+            handOver(std::make_unique<std::weak_ptr<State>>(self)));
+    }
+
     // Hands the connection, or nullptr, to every use that waits.
     void serveWaiting() {
         for (auto& [client, use] : std::exchange(waiting, {})) {
@@ -127,6 +142,7 @@ SessionBus::~SessionBus() = default;
 
 void SessionBus::whenConnected(const void* client, Use use) {
     State& state = *state_;
+    forget(client);
     const std::string address = sessionBusAddress();
     if (state.connection &&
         (g_dbus_connection_is_closed(state.connection.get()) || state.address != address)) {
@@ -136,23 +152,10 @@ void SessionBus::whenConnected(const void* client, Use use) {
         use(state.connection.get());
         return;
     }
-    forget(client);
     state.waiting.emplace_back(client, std::move(use));
-    if (state.attempt) {
-        return;
+    if (!state.attempt) {
+        state.startAttempt(address, state_);
     }
-    state.attempt.reset(g_cancellable_new());
-    state.attemptAddress = address;
-    state.giveUpTimer =
-        g_timeout_add(static_cast<guint>(state.timeouts.connect.count()), &State::giveUp, &state);
-    // Connecting authenticates and waits for the bus's greeting: GLib does that in a thread of
-    // its own and answers here, in the event loop.
-    g_dbus_connection_new_for_address(
-        address.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, state.attempt.get(), &State::connected,
-        handOver(std::make_unique<std::weak_ptr<State>>(state_)));
 }
 
 void SessionBus::forget(const void* client) {

@@ -158,11 +158,9 @@ TEST_F(TaskBarTest, NestedRunPublishesItsOwnProgress) {
         return path + " " + appUri + " " + std::to_string(progress) + " " +
                (visible ? "visible" : "hidden") + "\n";
     };
-    // The outer run's 60 % may be held back until its end hides the entry; the end tells it.
-    const std::string expected =
-        shown(outer, 0.1, true) + shown(inner, 0.3, true) + shown(inner, 0.3, false);
-    EXPECT_TRUE(all.starts_with(expected)) << all;
-    EXPECT_TRUE(all.ends_with(shown(outer, 0.6, false))) << all;
+    // The outer run's 60 % goes when its interval has passed, or at its end, before the end.
+    EXPECT_EQ(all, shown(outer, 0.1, true) + shown(inner, 0.3, true) + shown(inner, 0.3, false) +
+                       shown(outer, 0.6, true) + shown(outer, 0.6, false));
 }
 
 // The entry itself, on a connection made beforehand by a notification.
@@ -184,8 +182,8 @@ class LauncherEntryTest : public TaskBarTest {
     widgets::SessionBus& sessionBus() { return application_->sessionBus(); }
 };
 
-// Within an interval, only the first value goes at once; the end sends the last value hidden,
-// without waiting for the interval.
+// Within an interval, only the first value goes at once; the end sends the last value, then hides
+// it, without waiting for the interval.
 TEST_F(LauncherEntryTest, ValuesWithinAnIntervalWaitAndTheEndTakesTheLast) {
     PrivateSessionBus bus;
     SessionEnvironment session(bus);
@@ -203,8 +201,10 @@ TEST_F(LauncherEntryTest, ValuesWithinAnIntervalWaitAndTheEndTakesTheLast) {
     waitForNotification(desktop, 2);
     const std::string path =
         desktop.launcherUpdates().empty() ? "" : desktop.launcherUpdates()[0].path;
-    EXPECT_EQ(printed(desktop.launcherUpdates()), path + " " + appUri + " 0.100000 visible\n" +
-                                                      path + " " + appUri + " 0.300000 hidden\n");
+    const std::string head = path + " " + appUri + " ";
+    EXPECT_EQ(printed(desktop.launcherUpdates()), head + "0.100000 visible\n" + head +
+                                                      "0.300000 visible\n" + head +
+                                                      "0.300000 hidden\n");
 }
 
 // A value held back goes when its time comes, without another call; the same value again sends
@@ -227,9 +227,9 @@ TEST_F(LauncherEntryTest, HeldValueGoesWhenItsTimeComes) {
     const std::vector<LauncherUpdate>& updates = desktop.launcherUpdates();
     const std::string path = updates.empty() ? "" : updates[0].path;
     const std::string head = path + " " + appUri + " ";
-    // The 1.0 waited for its interval; the end sent it hidden.
+    // The 1.0 waited for its interval; the end sent it, then hid it.
     EXPECT_EQ(printed(updates), head + "0.100000 visible\n" + head + "0.200000 visible\n" + head +
-                                    "1.000000 hidden\n");
+                                    "1.000000 visible\n" + head + "1.000000 hidden\n");
 }
 
 } // namespace
