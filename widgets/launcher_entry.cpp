@@ -15,7 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A few times a second is as often as a bar on a task bar can show a change.
+// The task bar redraws the entry for every update: a few a second show a download's progress
+// smoothly, and more would only cost the desktop.
 constexpr auto sendingInterval = 250ms;
 
 struct Shown {
@@ -52,8 +53,8 @@ struct LauncherEntry::State : std::enable_shared_from_this<State> {
     const std::chrono::milliseconds interval;
     Shown wanted;
     Shown sent; // as the desktop was last told
-    std::optional<Clock::time_point>
-        lastSending; // the start of the interval that holds values back
+    // The start of the interval that holds later values back.
+    std::optional<Clock::time_point> lastSending;
     guint timer = 0; // while a value is held back
 
     // Tells the desktop what is wanted, once connected; a value that changes meanwhile goes
