@@ -1,9 +1,11 @@
 // Running the command field's text and showing its output as it comes.
 
+#include "logic/axel_progress.h"
 #include "logic/command_ending.h"
 #include "mainwindow/Unit1.h"
 #include "process/output_reader.h"
 #include "widgets/application.h"
+#include "widgets/launcher_entry.h"
 #include "widgets/output_feed.h"
 
 namespace {
@@ -22,11 +24,21 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     process::ChildProcess child("/bin/bash", {"-c", commandLine});
     {
         widgets::OutputFeed output(MemoAnleitung);
+        // How far a download has come, shown on the desktop's task bar while the run lasts.
+        logic::AxelProgress progress;
+        widgets::LauncherEntry taskBar;
         const process::OutputReader reader(
             child, widgets::OutputFeed::readPriority(),
-            [&](std::string_view bytes) { output.feed(bytes); }, [&] { output.finish(); });
+            [&](std::string_view bytes) {
+                output.feed(bytes);
+                if (const auto percentage = progress.feed(bytes)) {
+                    taskBar.show(*percentage / 100.0);
+                }
+            },
+            [&] { output.finish(); });
         // The window goes on meanwhile; a Start in it runs its command to the end in here.
         widgets::Application::handleEventsUntil([&] { return reader.done() && output.shown(); });
+        taskBar.hide();
         const std::string ending = logic::commandEndingLine(child.waitStatus());
         if (!ending.empty()) {
             MemoAnleitung.appendLine(ending);

@@ -1,5 +1,7 @@
 #include "widgets/application.h"
 
+#include "widgets/notification.h"
+#include "widgets/session_bus.h"
 #include "widgets/toolkit.h"
 #include "widgets/xpm_image.h"
 
@@ -17,7 +19,9 @@ namespace {
 Application* currentApplication = nullptr;
 }
 
-Application::Application() {
+Application::Application()
+    : sessionBus_(std::make_unique<SessionBus>()),
+      notifier_(std::make_unique<DesktopNotifier>(*sessionBus_)) {
     if (currentApplication) {
         throw std::logic_error("only one application object may exist");
     }
@@ -26,6 +30,7 @@ Application::Application() {
 
 Application::~Application() {
     mainForm_.reset();
+    notifier_.reset();
     currentApplication = nullptr;
 }
 

@@ -11,6 +11,9 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace widgets {
 
+class DesktopNotifier;
+class SessionBus;
+
 // The application object: start-up, the event loop, the end of the program, and the report of
 // failures that leave an event handler. One exists at a time; handlers reach it as current().
 class Application {
@@ -63,8 +66,15 @@ class Application {
     static GtkWindow* activeWindow();
     Form* mainForm() const { return mainForm_.get(); }
 
+    // The connection to the desktop session's bus that everything the program tells the desktop
+    // shares, made when first needed, and the notifications sent over it.
+    SessionBus& sessionBus() { return *sessionBus_; }
+    DesktopNotifier& notifier() { return *notifier_; }
+
   private:
     std::string title_;
+    std::unique_ptr<SessionBus> sessionBus_;
+    std::unique_ptr<DesktopNotifier> notifier_;
     std::unique_ptr<Form> mainForm_;
     bool terminated_ = false;
     bool reportsOff_ = false;

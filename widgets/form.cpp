@@ -167,11 +167,11 @@ void Form::announce(std::string_view body) {
     }
     // The program is known to the desktop by its title: its desktop file and icon bear it.
     const std::string& title = Application::current().title();
-    sendDesktopNotification({.application = title,
-                             .desktopEntry = title,
-                             .icon = title,
-                             .summary = title,
-                             .body = body});
+    Application::current().notifier().send({.application = title,
+                                            .desktopEntry = title,
+                                            .icon = title,
+                                            .summary = title,
+                                            .body = body});
 }
 
 void Form::destroyWindow() {

@@ -8,7 +8,9 @@ fetch one file over several connections at once. Standard library only.
 It prints the port it listens on and a newline, then serves until killed;
 SIGTERM ends it cleanly. With --log FILE every request appends one line
 "METHOD PATH RANGE" (RANGE is the Range header as sent, or "-"), flushed at
-once, so a test can see how the client asked for the file.
+once, so a test can see how the client asked for the file. With --rate BYTES the
+bodies of all responses together go out at that many bytes a second at most,
+for tests that need a download to last.
 """
 
 import argparse
@@ -19,10 +21,13 @@ import signal
 import socketserver
 import sys
 import threading
+import time
 import urllib.parse
 
 _RANGE = re.compile(r"^\s*bytes\s*=\s*(\d*)\s*-\s*(\d*)\s*$")
 _COPY_CHUNK = 64 * 1024
+# Blocks of a limited rate are small, so that a client sees the bytes come evenly.
+_LIMITED_CHUNK = 4 * 1024
 
 
 def parse_range(header, size):
@@ -112,11 +117,15 @@ class RangeHandler(http.server.BaseHTTPRequestHandler):
                 self.copy(source, length)
 
     def copy(self, source, length):
+        limit = self.server.rate_limit
+        chunk = _COPY_CHUNK if limit is None else _LIMITED_CHUNK
         try:
             while length > 0:
-                block = source.read(min(_COPY_CHUNK, length))
+                block = source.read(min(chunk, length))
                 if not block:
                     break
+                if limit is not None:
+                    limit.wait_for(len(block))
                 self.wfile.write(block)
                 length -= len(block)
         except (BrokenPipeError, ConnectionResetError):
@@ -130,15 +139,34 @@ class RangeHandler(http.server.BaseHTTPRequestHandler):
         self.serve(with_body=False)
 
 
+class RateLimit:
+    """Lets bytes go at a rate shared by all connections: each block waits for
+    its turn on one clock that runs at the rate."""
+
+    def __init__(self, bytes_per_second):
+        self.rate = float(bytes_per_second)
+        self.lock = threading.Lock()
+        self.free_at = time.monotonic()
+
+    def wait_for(self, count):
+        with self.lock:
+            now = time.monotonic()
+            turn = max(self.free_at, now)
+            self.free_at = turn + count / self.rate
+        if turn > now:
+            time.sleep(turn - now)
+
+
 class RangeServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, root, port, request_log):
+    def __init__(self, root, port, request_log, rate=None):
         super().__init__(("127.0.0.1", port), RangeHandler)
         self.root = os.path.realpath(root)
         self.request_log = request_log
         self.log_lock = threading.Lock()
+        self.rate_limit = RateLimit(rate) if rate else None
 
 
 def main():
@@ -146,10 +174,13 @@ def main():
     parser.add_argument("--root", required=True, help="folder whose files are served")
     parser.add_argument("--port", type=int, default=0, help="0 picks any free port")
     parser.add_argument("--log", help="file to append one line per request to")
+    parser.add_argument("--rate", type=int, help="bytes a second that all bodies share at most")
     options = parser.parse_args()
+    if options.rate is not None and options.rate <= 0:
+        parser.error("--rate must be a positive number of bytes")
 
     request_log = open(options.log, "a", encoding="utf-8") if options.log else None
-    server = RangeServer(options.root, options.port, request_log)
+    server = RangeServer(options.root, options.port, request_log, options.rate)
 
     def stop(_signum, _frame):
         # shutdown() waits for serve_forever, which runs on this very thread.

@@ -13,10 +13,12 @@ START_TIMEOUT = 10
 class ServerProcess:
     """A running range server on 127.0.0.1; use as a context manager or call stop()."""
 
-    def __init__(self, root, log=None):
+    def __init__(self, root, log=None, rate=None):
         command = [sys.executable, SERVER_SCRIPT, "--root", root]
         if log is not None:
             command += ["--log", log]
+        if rate is not None:
+            command += ["--rate", str(rate)]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
         self.port = self._read_port()
 

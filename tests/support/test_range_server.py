@@ -5,10 +5,11 @@ import http.client
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
-from server_process import ServerProcess
+from server_process import SERVER_SCRIPT, ServerProcess
 
 # A megabyte, so that axel finds it worth splitting; byte values follow the offset.
 CONTENT = bytes(range(256)) * 4096
@@ -103,6 +104,28 @@ class RangeServerTest(unittest.TestCase):
     def log_lines(self):
         with open(self.log, encoding="utf-8") as log:
             return log.read().splitlines()
+
+    def test_limited_rate_serves_the_same_bytes(self):
+        # Ranges across the small blocks of a limited rate, from two connections at once.
+        with ServerProcess(self.root, rate=4 * len(CONTENT)) as limited:
+            cases = [(None, CONTENT), ("bytes=4000-70000", CONTENT[4000:70001])]
+            for range_header, body in cases:
+                with self.subTest(range=range_header):
+                    connection = http.client.HTTPConnection("127.0.0.1", limited.port, timeout=10)
+                    try:
+                        headers = {"Range": range_header} if range_header else {}
+                        connection.request("GET", "/sub/f.bin", headers=headers)
+                        self.assertEqual(connection.getresponse().read(), body)
+                    finally:
+                        connection.close()
+
+    def test_rate_must_be_positive(self):
+        result = subprocess.run(
+            [sys.executable, SERVER_SCRIPT, "--root", self.root, "--rate", "0"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60,
+        )
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--rate must be a positive number of bytes", result.stderr)
 
     def test_sigterm_ends_it_cleanly(self):
         with ServerProcess(self.root) as other:

@@ -1,84 +1,18 @@
 // A real download: the composed axel command, started with the button, against an HTTP server on
 // 127.0.0.1 that serves byte ranges.
 
+#include "range_server.h"
 #include "window_fixture.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <random>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace windowtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The test server of tests/support, serving the files below `root` until this goes.
-class RangeServer {
-  public:
-    RangeServer(const std::string& root, const std::string& requestLog) {
-        const std::string script = std::string(TFD_SOURCE_DIR) + "/tests/support/range_server.py";
-        std::vector<std::string> arguments{"/usr/bin/python3", script, "--root", root,
-                                           "--port",           "0",    "--log",  requestLog};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        gint output = -1;
-        GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                      nullptr, nullptr, &pid_, nullptr, &output, nullptr, &error)) {
-            const std::string reason = error->message;
-            g_error_free(error);
-            throw std::runtime_error("cannot start the test server: " + reason);
-        }
-        const std::string line = firstLine(output);
-        close(output);
-        try {
-            port_ = std::stoi(line);
-        } catch (const std::exception&) {
-            stop();
-            throw std::runtime_error("the test server gave no port but '" + line + "'");
-        }
-    }
-    ~RangeServer() { stop(); }
-    RangeServer(const RangeServer&) = delete;
-    RangeServer& operator=(const RangeServer&) = delete;
-
-    std::string url(const std::string& file) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-    }
-
-  private:
-    // What the server prints first, once it listens; empty if it says nothing for 10 s.
-    static std::string firstLine(int fd) {
-        std::string line;
-        char c = 0;
-        pollfd waiting{fd, POLLIN, 0};
-        while (poll(&waiting, 1, 10000) == 1 && read(fd, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            g_spawn_close_pid(pid_);
-            pid_ = 0;
-        }
-    }
-
-    GPid pid_ = 0;
-    int port_ = 0;
-};
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

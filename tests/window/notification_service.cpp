@@ -1,6 +1,7 @@
 #include "notification_service.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace windowtest {
 
@@ -81,6 +83,10 @@ PrivateSessionBus::PrivateSessionBus() {
         throw std::runtime_error("no folder for the bus: " + std::string(g_strerror(errno)));
     }
     folder_ = pattern;
+    start();
+}
+
+void PrivateSessionBus::start() {
     const std::string configuration = folder_ + "/bus.conf";
     std::ofstream(configuration) << busConfiguration(folder_ + "/bus");
     const std::string configOption = "--config-file=" + configuration;
@@ -116,6 +122,13 @@ void PrivateSessionBus::end() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void PrivateSessionBus::restart() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    std::filesystem::remove(folder_ + "/bus"); // the old daemon's socket
+    start();
+}
+
 void PrivateSessionBus::stop() {
     kill(pid_, SIGSTOP);
 }
@@ -139,6 +152,9 @@ NotificationService::NotificationService(const PrivateSessionBus& bus, Behaviour
         connection_.get(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
         "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onNameOwnerChanged, this,
         nullptr);
+    launcherSubscription_ = g_dbus_connection_signal_subscribe(
+        connection_.get(), nullptr, "com.canonical.Unity.LauncherEntry", "Update", nullptr, nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, &onLauncherUpdate, this, nullptr);
     const bool owning = behaviour_ != Behaviour::Absent;
     if (owning) {
         const std::unique_ptr<GDBusNodeInfo, Releaser<g_dbus_node_info_unref>> node{
@@ -152,7 +168,7 @@ NotificationService::NotificationService(const PrivateSessionBus& bus, Behaviour
         }
     }
     // The bus handles a client's messages in order: once it has answered this call, it has
-    // taken the subscription too.
+    // taken the subscriptions too.
     const OwnedVariant reply{g_dbus_connection_call_sync(
         connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         owning ? "RequestName" : "GetId",
@@ -175,11 +191,19 @@ NotificationService::~NotificationService() {
         g_dbus_method_invocation_return_dbus_error(invocation.release(),
                                                    "org.freedesktop.DBus.Error.Failed", "gone");
     }
+    g_dbus_connection_signal_unsubscribe(connection_.get(), launcherSubscription_);
     if (registration_ != 0) {
         g_dbus_connection_unregister_object(connection_.get(), registration_);
     }
     g_dbus_connection_signal_unsubscribe(connection_.get(), subscription_);
     g_dbus_connection_close_sync(connection_.get(), nullptr, nullptr);
+}
+
+void NotificationService::answerWaiting() {
+    for (auto& invocation : std::exchange(unanswered_, {})) {
+        g_dbus_method_invocation_return_value(invocation.release(),
+                                              g_variant_new("(u)", guint32(calls_.size())));
+    }
 }
 
 void NotificationService::onMethodCall(GDBusConnection*, const gchar* sender, const gchar*,
@@ -228,6 +252,46 @@ void NotificationService::onNameOwnerChanged(GDBusConnection* connection, const 
         g_strcmp0(name, g_dbus_connection_get_unique_name(connection)) != 0) {
         static_cast<NotificationService*>(data)->gone_.emplace_back(name);
     }
+}
+
+void NotificationService::onLauncherUpdate(GDBusConnection*, const gchar* sender, const gchar* path,
+                                           const gchar*, const gchar*, GVariant* parameters,
+                                           gpointer data) {
+    LauncherUpdate update{sender, path, {}, {}, {}};
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv})"))) {
+        update.appUri = "(not of type (sa{sv}))";
+    } else {
+        const gchar* uri = nullptr;
+        GVariant* properties = nullptr;
+        g_variant_get(parameters, "(&s@a{sv})", &uri, &properties);
+        const OwnedVariant ownedProperties{properties};
+        update.appUri = uri;
+        gdouble progress = 0;
+        if (g_variant_lookup(properties, "progress", "d", &progress)) {
+            update.progress = progress;
+        }
+        gboolean visible = FALSE;
+        if (g_variant_lookup(properties, "progress-visible", "b", &visible)) {
+            update.progressVisible = visible != FALSE;
+        }
+    }
+    static_cast<NotificationService*>(data)->updates_.push_back(std::move(update));
+}
+
+EnvironmentOverride::EnvironmentOverride(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) {
+        saved_ = old;
+    }
+    set(value);
+}
+
+EnvironmentOverride::~EnvironmentOverride() {
+    set(saved_);
+}
+
+void EnvironmentOverride::set(const std::optional<std::string>& value) {
+    value ? setenv(name_.c_str(), value->c_str(), 1) : unsetenv(name_.c_str());
 }
 
 } // namespace windowtest

@@ -1,11 +1,13 @@
 #pragma once
 
-// A session bus of the test's own, a real dbus-daemon, and on it a desktop notification service
-// that records what it is sent. The service is served by the test's event handling, as the
-// window is: its calls arrive while a test waits or a run handles events.
+// A session bus of the test's own, a real dbus-daemon, and on it the desktop's side: a
+// notification service and a task bar that record what they are sent. They are served by the
+// test's event handling, as the window is: what they are sent arrives while a test waits or a
+// run handles events.
 
 #include <gio/gio.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -32,8 +34,12 @@ class PrivateSessionBus {
     // While stopped, the daemon lets clients connect and answers none of them.
     void stop();
     void resume();
+    // Ends the daemon, so that every client's connection closes, and starts a new one on the
+    // same socket.
+    void restart();
 
   private:
+    void start();
     void end();
 
     std::string folder_;
@@ -54,8 +60,18 @@ struct NotifyCall {
     gint32 expireTimeout = 0;
 };
 
+// One Update signal of the launcher entry protocol, as a task bar received it.
+struct LauncherUpdate {
+    std::string sender; // the sender's unique name on the bus
+    std::string path;   // the entry's object path
+    std::string appUri;
+    std::optional<double> progress;
+    std::optional<bool> progressVisible;
+};
+
 // A client of the bus that owns the notification service's name and records every call of
-// Notify; it also notes every other client that leaves the bus.
+// Notify; it also notes every other client that leaves the bus, and records every launcher
+// entry update, as a task bar reads them. What one client sends it receives in the order sent.
 class NotificationService {
   public:
     enum class Behaviour {
@@ -71,6 +87,9 @@ class NotificationService {
     const std::vector<NotifyCall>& calls() const { return calls_; }
     // The unique names of the other clients that have left the bus since the service came.
     const std::vector<std::string>& clientsGone() const { return gone_; }
+    const std::vector<LauncherUpdate>& launcherUpdates() const { return updates_; }
+    // Answers the calls that a service that never answers holds, each with a new id.
+    void answerWaiting();
 
   private:
     static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
@@ -78,15 +97,47 @@ class NotificationService {
                              gpointer self);
     static void onNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar*, GVariant* parameters, gpointer self);
+    static void onLauncherUpdate(GDBusConnection*, const gchar* sender, const gchar* path,
+                                 const gchar*, const gchar*, GVariant* parameters, gpointer self);
 
     const Behaviour behaviour_;
     std::unique_ptr<GDBusConnection, Releaser<g_object_unref>> connection_;
     guint subscription_ = 0;
+    guint launcherSubscription_ = 0;
     guint registration_ = 0;
     // Each answered when the service goes.
     std::vector<std::unique_ptr<GDBusMethodInvocation, Releaser<g_object_unref>>> unanswered_;
     std::vector<NotifyCall> calls_;
     std::vector<std::string> gone_;
+    std::vector<LauncherUpdate> updates_;
+};
+
+// Sets an environment variable, or removes it for std::nullopt, for as long as it lives.
+class EnvironmentOverride {
+  public:
+    EnvironmentOverride(std::string name, const std::optional<std::string>& value);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+  private:
+    void set(const std::optional<std::string>& value);
+    std::string name_;
+    std::optional<std::string> saved_;
+};
+
+// The session a test gives the program: the bus address in the environment, and the runtime
+// folder where a session's bus socket would be when the environment names none.
+class SessionEnvironment {
+  public:
+    SessionEnvironment(const std::optional<std::string>& address, const std::string& runtime)
+        : address_("DBUS_SESSION_BUS_ADDRESS", address), runtime_("XDG_RUNTIME_DIR", runtime) {}
+    explicit SessionEnvironment(const PrivateSessionBus& bus)
+        : SessionEnvironment(bus.address(), bus.folder()) {}
+
+  private:
+    EnvironmentOverride address_;
+    EnvironmentOverride runtime_;
 };
 
 } // namespace windowtest

@@ -3,11 +3,16 @@
 
 #include "desktop_focus.h"
 #include "notification_service.h"
+#include "widgets/notification.h"
+#include "widgets/session_bus.h"
 #include "window_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace windowtest {
 namespace {
@@ -16,42 +21,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using Behaviour = NotificationService::Behaviour;
 
-// Sets an environment variable, or removes it for std::nullopt, for as long as it lives.
-class EnvironmentOverride {
-  public:
-    EnvironmentOverride(std::string name, const std::optional<std::string>& value)
-        : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) {
-            saved_ = old;
-        }
-        set(value);
-    }
-    ~EnvironmentOverride() { set(saved_); }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-  private:
-    void set(const std::optional<std::string>& value) {
-        value ? setenv(name_.c_str(), value->c_str(), 1) : unsetenv(name_.c_str());
-    }
-    std::string name_;
-    std::optional<std::string> saved_;
-};
-
-// The session a test gives the program: the bus address in the environment, and the runtime
-// folder where a session's bus socket would be when the environment names none.
-class SessionEnvironment {
-  public:
-    SessionEnvironment(const std::optional<std::string>& address, const std::string& runtime)
-        : address_("DBUS_SESSION_BUS_ADDRESS", address), runtime_("XDG_RUNTIME_DIR", runtime) {}
-    explicit SessionEnvironment(const PrivateSessionBus& bus)
-        : SessionEnvironment(bus.address(), bus.folder()) {}
-
-  private:
-    EnvironmentOverride address_;
-    EnvironmentOverride runtime_;
-};
-
 class RunNotificationTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -59,6 +28,8 @@ class RunNotificationTest : public MainWindowTest {
         form().EditDownloadpfad.setText(scratch_.path());
     }
     GtkWidget* window() { return form().window(); }
+    widgets::DesktopNotifier& notifier() { return application_->notifier(); }
+    widgets::SessionBus& sessionBus() { return application_->sessionBus(); }
     bool urgent() { return DesktopFocus::urgent(window()); }
     void run(const std::string& command) {
         form().EditBefehl.setText(command);
@@ -124,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(, EndingTest,
                          nameOfTableCase<EndingCase>);
 
 // Without an address in the environment, the bus is the socket in the user's runtime folder.
-// Twice, so that the second run finds the window as the first left it once the user came.
+// Twice, so that the second run finds the window as the first left it once the user came, and
+// the connection that the first made.
 TEST_F(RunNotificationTest, BusInTheRuntimeFolderIsFoundAgainAfterTheUserCame) {
     PrivateSessionBus bus;
     SessionEnvironment session(std::nullopt, bus.folder());
@@ -136,16 +108,57 @@ TEST_F(RunNotificationTest, BusInTheRuntimeFolderIsFoundAgainAfterTheUserCame) {
         EXPECT_EQ(memo(), "done\n" + closingLine);
         EXPECT_TRUE(urgent());
         ASSERT_TRUE(waitUntil([&] { return service.calls().size() == round; }));
-        const NotifyCall call = service.calls().back();
-        expectEndOfRun(call, "Befehl beendet.");
-        // A connection of its own per notification, gone once it is answered.
-        EXPECT_TRUE(
-            waitUntil([&] { return std::ranges::count(service.clientsGone(), call.sender) == 1; }));
+        expectEndOfRun(service.calls().back(), "Befehl beendet.");
         focus_.giveTo(window());
         EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
     }
     settle();
-    EXPECT_EQ(service.calls().size(), 2u);
+    ASSERT_EQ(service.calls().size(), 2u);
+    // One connection serves both, and stays.
+    EXPECT_EQ(service.calls()[0].sender, service.calls()[1].sender);
+    EXPECT_TRUE(service.clientsGone().empty());
+    EXPECT_TRUE(sessionBus().connected());
+}
+
+// A connection that the bus closes is dropped, and the next notification makes a new one.
+TEST_F(RunNotificationTest, ClosedConnectionIsMadeAgain) {
+    PrivateSessionBus bus;
+    SessionEnvironment session(std::nullopt, bus.folder()); // the same address after a restart
+    focus_.takeFrom(window());
+    {
+        NotificationService service(bus, Behaviour::Answering);
+        run("true");
+        ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 1; }));
+    }
+    ASSERT_TRUE(sessionBus().connected());
+    bus.restart();
+    EXPECT_TRUE(waitUntil([&] { return !sessionBus().connected(); }));
+    NotificationService service(bus, Behaviour::Answering);
+    run("exit 3");
+    ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 1; }));
+    EXPECT_EQ(service.calls().front().body, "Befehl beendet mit Exit-Status 3.");
+}
+
+// While a notification waits for its answer, a newer one waits, and a newer one still takes its
+// place.
+TEST_F(RunNotificationTest, NewerNotificationReplacesTheWaitingOne) {
+    PrivateSessionBus bus;
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::NeverAnswering);
+    sessionBus().setTimeouts({.connect = 10s, .call = 600s}); // the test answers, not the clock
+    focus_.takeFrom(window());
+    run("exit 3");
+    ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 1; }));
+    run("exit 4");
+    run("exit 5");
+    EXPECT_FALSE(notifier().idle());
+    service.answerWaiting();
+    ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 2; }));
+    service.answerWaiting();
+    ASSERT_TRUE(waitUntil([&] { return notifier().idle(); }));
+    ASSERT_EQ(service.calls().size(), 2u);
+    EXPECT_EQ(service.calls()[0].body, "Befehl beendet mit Exit-Status 3.");
+    EXPECT_EQ(service.calls()[1].body, "Befehl beendet mit Exit-Status 5.");
 }
 
 // The active run tells nothing; the inactive one after it shows that the service was listening.
@@ -202,6 +215,126 @@ INSTANTIATE_TEST_SUITE_P(, HangingTest, ::testing::Values(Hang::Service, Hang::B
                              return ::testing::PrintToString(test.param);
                          });
 
+// A socket that takes connections and never speaks: the kernel completes each connection into
+// the queue of one that is never taken from it, and the client waits for the bus's greeting.
+class SilentSocket {
+  public:
+    explicit SilentSocket(std::string path) : path_(std::move(path)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, SOMAXCONN) != 0) {
+            throw std::runtime_error("no silent socket: " + std::string(g_strerror(errno)));
+        }
+    }
+    ~SilentSocket() {
+        close(fd_);
+        std::filesystem::remove(path_);
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    std::string address() const { return "unix:path=" + path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// What the program holds of the system: its open files and its threads.
+struct Holdings {
+    std::size_t files = 0;
+    std::size_t threads = 0;
+    bool atMost(const Holdings& other) const {
+        return files <= other.files && threads <= other.threads;
+    }
+};
+
+void PrintTo(const Holdings& held, std::ostream* out) {
+    *out << held.files << " open files, " << held.threads << " threads";
+}
+
+Holdings holdings() {
+    const auto count = [](const char* folder) {
+        const std::filesystem::directory_iterator entries(folder);
+        return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+    };
+    return {count("/proc/self/fd"), count("/proc/self/task")};
+}
+
+// Where the notifications go and never get an answer.
+enum class Silence {
+    Socket,  // the bus's socket takes connections and never speaks
+    Bus,     // a real bus that takes connections and answers nobody
+    Service, // the notification service takes each call and never answers
+};
+
+struct SilenceCase {
+    const char* name;
+    Silence silence;
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SilenceTest : public RunNotificationTest,
+                    public ::testing::WithParamInterface<SilenceCase> {};
+
+// Each notification is given up after the short timeouts the test sets; what it held goes with
+// it, so that 60 runs hold no more than one did. Old connections waiting for GDBus's own
+// 25 s timeout, or threads that hang in a connection attempt, would show here.
+TEST_P(SilenceTest, SixtyRunsHoldNoMoreThanOne) {
+    const Silence silence = GetParam().silence;
+    std::optional<PrivateSessionBus> bus;
+    std::optional<SilentSocket> socket;
+    std::optional<NotificationService> service;
+    std::string address;
+    if (silence == Silence::Socket) {
+        address = socket.emplace(scratch_ / "silent").address();
+    } else {
+        address = bus.emplace().address();
+        service.emplace(*bus, Behaviour::NeverAnswering);
+        if (silence == Silence::Bus) {
+            bus->stop();
+        }
+    }
+    SessionEnvironment session(address, scratch_.path());
+    // A connection to the live bus gets the time it needs; the silent ones are given up soon.
+    sessionBus().setTimeouts(
+        {.connect = silence == Silence::Service ? 10000ms : 100ms, .call = 100ms});
+    focus_.takeFrom(window());
+    std::optional<Holdings> afterOne;
+    for (std::size_t round = 1; round <= 60; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round));
+        run("true");
+        ASSERT_TRUE(urgent());
+        ASSERT_TRUE(waitUntil([&] { return notifier().idle(); }));
+        if (service) {
+            ASSERT_EQ(service->calls().size(), silence == Silence::Service ? round : 0u);
+        }
+        if (!afterOne) {
+            afterOne = holdings();
+        }
+    }
+    // A thread of GLib's that a connection attempt used may linger a moment beside the one it
+    // uses next; what leaks stays.
+    Holdings after60;
+    EXPECT_TRUE(waitUntil([&] { return (after60 = holdings()).atMost(*afterOne); }))
+        << ::testing::PrintToString(after60) << " after 60 runs, "
+        << ::testing::PrintToString(*afterOne) << " after one";
+    if (silence == Silence::Bus) {
+        bus->resume();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SilenceTest,
+                         ::testing::Values(SilenceCase{"SilentSocket", Silence::Socket},
+                                           SilenceCase{"StoppedBus", Silence::Bus},
+                                           SilenceCase{"ServiceNeverAnswers", Silence::Service}),
+                         nameOfTableCase<SilenceCase>);
+
 // Where nobody can be told, the run ends as ever, the window is marked, and nothing complains
 // (the fixture fails a test on any GLib warning).
 TEST_F(RunNotificationTest, BusWithoutNotificationService) {
@@ -212,8 +345,10 @@ TEST_F(RunNotificationTest, BusWithoutNotificationService) {
     run("echo done");
     EXPECT_EQ(memo(), "done\n" + closingLine);
     EXPECT_TRUE(urgent());
-    // The program's connection came, was told that there is no such service, and went.
-    EXPECT_TRUE(waitUntil([&] { return !watcher.clientsGone().empty(); }));
+    // The program's call was told that there is no such service; the connection stays.
+    EXPECT_TRUE(waitUntil([&] { return notifier().idle(); }));
+    EXPECT_TRUE(sessionBus().connected());
+    EXPECT_TRUE(watcher.clientsGone().empty());
 }
 
 struct NoBusCase {
@@ -227,13 +362,17 @@ void PrintTo(const NoBusCase& c, std::ostream* out) {
 
 class NoBusTest : public RunNotificationTest, public ::testing::WithParamInterface<NoBusCase> {};
 
+// Neither the notification nor the download's progress for the task bar finds a bus; nothing is
+// printed (the fixture fails a test on any GLib warning).
 TEST_P(NoBusTest, RunEndsAsEver) {
     // A runtime folder without a bus socket in it.
     SessionEnvironment session(GetParam().address, scratch_.path());
     focus_.takeFrom(window());
-    run("echo done");
-    EXPECT_EQ(memo(), "done\n" + closingLine);
+    run("printf '[ 50%%]  ..\\n'; echo done");
+    EXPECT_EQ(memo(), "[ 50%]  ..\ndone\n" + closingLine);
     EXPECT_TRUE(urgent());
+    EXPECT_TRUE(waitUntil([&] { return notifier().idle(); }));
+    EXPECT_FALSE(sessionBus().connected());
     settle();
 }
 
