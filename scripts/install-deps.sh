@@ -9,7 +9,7 @@ build=(cmake make g++ pkg-config fonts-liberation libxtst-dev)
 gtk2=(libgtk2.0-dev)
 gtk3=(libgtk-3-dev)
 run=(axel)
-test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi
+test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi curl
       desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14)
 # The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.

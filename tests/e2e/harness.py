@@ -204,14 +204,16 @@ def do_action(node, name="click"):
 class Program:
     """One run of the program, started with a given environment."""
 
-    def __init__(self, env, workdir):
+    def __init__(self, env, workdir, **popen):
+        """popen: further arguments of subprocess.Popen, e.g. another standard input."""
         self._text_area = None
         self._status_bar = None
         descriptor, self.log_path = tempfile.mkstemp(prefix="program-", suffix=".log", dir=workdir)
         self._log = os.fdopen(descriptor, "wb")
         self.process = subprocess.Popen(
             [program_path()], env=env, cwd=workdir,
-            stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
+            **{"stdin": subprocess.DEVNULL, "stdout": self._log, "stderr": subprocess.STDOUT,
+               **popen},
         )
         self.app = wait_for(
             self._find_application, lambda app: app is not None,

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -81,6 +82,8 @@ TEST(Lifetime, DestroyingTheObjectClosesTheOutputWithoutStoppingTheChild) {
 
 // A zombie child of ours would show up as one that waitpid can still collect.
 TEST(Lifetime, ManyRunsLeaveNoDescriptorAndNoZombie) {
+    // The event loop that reads the output opens its own wakeup descriptor once, at first use.
+    g_main_context_iteration(nullptr, FALSE);
     const std::set<int> before = openDescriptors();
     for (int run = 0; run < 200; ++run) {
         ChildProcess child = startBash("echo " + std::to_string(run));

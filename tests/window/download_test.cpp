@@ -4,10 +4,12 @@
 #include "range_server.h"
 #include "window_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace windowtest {
 namespace {
@@ -64,6 +66,63 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
     }
     EXPECT_GE(rangeRequests, 7);
 }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// Progress meters redraw one line with carriage returns: the text area shows what a terminal
+// shows, the line redrawn in place, whatever the tool.
+struct MeterCase {
+    const char* name;
+    std::string command;     // fetches URL into the folder
+    std::size_t atMostLines; // that a terminal shows, the closing line not counted
+    std::string finalMeter;  // how the last state of the redrawn line begins
+};
+
+void PrintTo(const MeterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgressMeterTest : public DownloadTest, public ::testing::WithParamInterface<MeterCase> {};
+
+TEST_P(ProgressMeterTest, RedrawnLineShowsOnceAsOnATerminal) {
+    fs::create_directory(scratch_ / "served");
+    std::ofstream(scratch_ / "served/file.bin", std::ios::binary) << randomBytes(3 * 1024 * 1024);
+    // Slow enough that the meter is redrawn many times.
+    RangeServer server(scratch_ / "served", scratch_ / "requests.log", 1024 * 1024);
+    form().EditDownloadpfad.setText(scratch_.path());
+    std::string command = GetParam().command;
+    command.replace(command.find("URL"), 3, server.url("file.bin"));
+    form().EditBefehl.setText(command);
+    click(form().BitBtnStartDownload);
+
+    ASSERT_EQ(fs::file_size(scratch_ / "file.bin"), 3u * 1024 * 1024) << memo();
+    const std::string shown = memo();
+    EXPECT_EQ(shown.find('\r'), std::string::npos);
+    const std::vector<std::string> lines =
+        linesOf(shown.substr(0, shown.size() - closingLine.size()));
+    EXPECT_LE(lines.size(), GetParam().atMostLines) << shown;
+    const auto meter = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with(GetParam().finalMeter);
+    });
+    EXPECT_NE(meter, lines.end()) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProgressMeterTest,
+                         ::testing::Values(
+                             // Two lines of headings, then the meter.
+                             MeterCase{"Curl", "curl --limit-rate 2M -o file.bin URL", 3,
+                                       "100 3072k  100 3072k"},
+                             // A few lines of its own, then the bar, as wide as axel takes a screen
+                             // without a terminal to be: a few lines of the area.
+                             MeterCase{"AxelAlternate", "axel -a -n 1 URL", 12, "[100%]"}),
+                         nameOfTableCase<MeterCase>);
 
 // A download that fails says why, and that axel ended with an error.
 TEST_F(DownloadTest, MissingFileShowsAxelsErrorAndItsExitStatus) {
