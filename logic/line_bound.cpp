@@ -20,7 +20,7 @@ std::string LineBound::feed(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         if (text[at] == '\n') {
             out.push_back('\n');
-            lineLength_ = markRun_ = 0;
+            lineLength_ = markRun_ = blankRun_ = 0;
             ++at;
             continue;
         }
@@ -28,14 +28,18 @@ std::string LineBound::feed(std::string_view text) {
         const std::string_view character = text.substr(at, length);
         const bool mark = length > 1 && g_unichar_ismark(g_utf8_get_char_validated(
                                             character.data(), static_cast<gssize>(length)));
+        const bool blank = text[at] == ' ' || text[at] == '\t';
         markRun_ = mark ? markRun_ + length : 0;
+        blankRun_ = blank ? blankRun_ + 1 : 0;
         // A character longer than a bound stands alone on its line.
         const bool pastBound = lineLength_ > 0 && lineLength_ + length > bound_;
         const bool pastMarkRun = lineLength_ > 0 && markRun_ > markRunBound_;
-        if (pastBound || pastMarkRun) {
+        const bool pastBlankRun = lineLength_ > 0 && blankRun_ > blankRunBound_;
+        if (pastBound || pastMarkRun || pastBlankRun) {
             out.push_back('\n');
             lineLength_ = 0;
             markRun_ = mark ? length : 0;
+            blankRun_ = blank ? 1 : 0;
         }
         out.append(character);
         lineLength_ += length;

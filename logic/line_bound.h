@@ -15,11 +15,16 @@ namespace logic {
 // character before them, and laying out one such character costs the square of its marks, so a
 // run of a few thousand takes a text view longer than a frame at every redraw. The rest of the
 // run continues on a new line.
+//
+// So does a run of blanks (spaces and tabs) longer than `blankRunBound` bytes: a text view lets
+// blanks hang past the end of a row rather than wrap them, whatever its wrap mode, and fitting a
+// long run of them onto its row costs it the square of their number too.
 class LineBound {
   public:
     explicit LineBound(std::size_t bound,
-                       std::size_t markRunBound = std::numeric_limits<std::size_t>::max())
-        : bound_(bound), markRunBound_(markRunBound) {}
+                       std::size_t markRunBound = std::numeric_limits<std::size_t>::max(),
+                       std::size_t blankRunBound = std::numeric_limits<std::size_t>::max())
+        : bound_(bound), markRunBound_(markRunBound), blankRunBound_(blankRunBound) {}
 
     // The text with a line feed put in wherever its line, or its run of marks, would pass its
     // bound. The text must be valid UTF-8; a line feed never goes inside a character.
@@ -27,7 +32,7 @@ class LineBound {
     // The text now ends in a line whose length so far is `length` bytes.
     void restart(std::size_t length = 0) {
         lineLength_ = length;
-        markRun_ = 0;
+        markRun_ = blankRun_ = 0;
     }
     std::size_t bound() const { return bound_; }
     // The length of the line the text fed so far ends in.
@@ -36,8 +41,10 @@ class LineBound {
   private:
     std::size_t bound_;
     std::size_t markRunBound_;
+    std::size_t blankRunBound_;
     std::size_t lineLength_ = 0;
     std::size_t markRun_ = 0;
+    std::size_t blankRun_ = 0;
 };
 
 } // namespace logic

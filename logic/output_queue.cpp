@@ -5,7 +5,7 @@
 namespace logic {
 
 OutputQueue::OutputQueue(Bounds bounds)
-    : bounds_(bounds), lineBound_(bounds.lineBytes, bounds.markRunBytes) {}
+    : bounds_(bounds), lineBound_(bounds.lineBytes, bounds.markRunBytes, bounds.blankRunBytes) {}
 
 void OutputQueue::push(std::string_view text) {
     const std::string before = terminal_.current();

@@ -13,9 +13,9 @@ namespace logic {
 // A run's output between the pipe and the text area: read as soon as it comes, shown when the
 // text area next takes it. It holds the output as the text area will show it: terminal line
 // rules applied, lines no longer than `lineBytes` (longer ones continue on a new line, as do
-// runs of combining marks past `markRunBytes`), the ended lines apart from the line still
-// being written. The ended lines that wait are bounded like a terminal's scrollback: past
-// `maxLines` or `maxBytes` the oldest go, in whole lines.
+// runs of combining marks past `markRunBytes` and runs of blanks past `blankRunBytes`), the
+// ended lines apart from the line still being written. The ended lines that wait are bounded like a
+// terminal's scrollback: past `maxLines` or `maxBytes` the oldest go, in whole lines.
 class OutputQueue {
   public:
     struct Bounds {
@@ -23,6 +23,7 @@ class OutputQueue {
         std::size_t maxBytes;
         std::size_t lineBytes;
         std::size_t markRunBytes;
+        std::size_t blankRunBytes;
     };
     explicit OutputQueue(Bounds bounds);
 

@@ -118,7 +118,7 @@ void Memo::show(std::string_view ended, std::optional<std::string_view> current,
     replaceTail(keep, rest);
     std::string lines(ended);
     lines.append(now);
-    wrapLongRunsByCharacter(firstLine, lines);
+    wrapLongWordsByCharacter(firstLine, lines);
     tail_.assign(now);
     gtk_text_buffer_get_end_iter(buffer, &tail);
     gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
@@ -181,15 +181,15 @@ void Memo::replaceTail(std::size_t keep, std::string_view text) {
 }
 
 // Pango breaks a word too wide for its line at a cost that grows with the square of the word's
-// length, and a long run of blanks costs it as much: a line of megabytes without a break would
-// take seconds at every redraw. A line with such a run wraps by character instead, in linear
-// time; within the run it looks the same. A line takes its wrap mode from the tags on its first
-// character. `lines` is the text from the start of line `firstLine` to the end: every line in
-// it but the first is new, and so untagged.
-void Memo::wrapLongRunsByCharacter(int firstLine, std::string_view lines) {
+// length: a line of megabytes without a space would take seconds at every redraw. A line with a
+// word that long wraps by character instead, in linear time; within the long word it looks the
+// same. (Blanks hang past a row's end in any wrap mode: long runs of them are bounded before.) A
+// line takes its wrap mode from the tags on its first character. `lines` is the text from the start
+// of line `firstLine` to the end: every line in it but the first is new, and so untagged.
+void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
     GtkTextBuffer* buffer = bufferOf(view_);
     int line = firstLine;
-    std::size_t word = 0, blanks = 0;
+    std::size_t word = 0;
     bool longRun = false;
     const auto tagLine = [&] {
         if (!longRun && line != firstLine) {
@@ -211,14 +211,12 @@ void Memo::wrapLongRunsByCharacter(int firstLine, std::string_view lines) {
         if (c == '\n') {
             tagLine();
             ++line;
-            word = blanks = 0;
+            word = 0;
             longRun = false;
             continue;
         }
-        const bool blank = c == ' ' || c == '\t';
-        word = blank ? 0 : word + 1;
-        blanks = blank ? blanks + 1 : 0;
-        longRun = longRun || word >= longWordBytes || blanks >= longWordBytes;
+        word = c == ' ' || c == '\t' ? 0 : word + 1;
+        longRun = longRun || word >= longWordBytes;
     }
     tagLine();
 }

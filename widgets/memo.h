@@ -30,7 +30,9 @@ class Memo : public Control {
     static constexpr std::size_t maxLineBytes = 8u << 10;
     // A run of combining marks longer than this continues on a new line.
     static constexpr std::size_t maxMarkRunBytes = 1u << 10;
-    // A line with a word, or a run of blanks, longer than this wraps by character, not by word.
+    // A run of blanks longer than this continues on a new line.
+    static constexpr std::size_t maxBlankRunBytes = 256;
+    // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
     // Output that follows the end scrolls the view no more often than this: 30 times a second,
     // about as often as a terminal redraws while output pours in.
@@ -58,7 +60,7 @@ class Memo : public Control {
     enum class Scroll { WithinFrames, AtOnce };
     void show(std::string_view ended, std::optional<std::string_view> current, Scroll scroll);
     void replaceTail(std::size_t keep, std::string_view text);
-    void wrapLongRunsByCharacter(int firstLine, std::string_view lines);
+    void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
     void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();

@@ -26,8 +26,8 @@ int OutputFeed::readPriority() {
 }
 
 OutputFeed::OutputFeed(Memo& memo)
-    : memo_(memo),
-      queue_({Memo::maxLines, Memo::maxBytes, Memo::maxLineBytes, Memo::maxMarkRunBytes}) {
+    : memo_(memo), queue_({Memo::maxLines, Memo::maxBytes, Memo::maxLineBytes,
+                           Memo::maxMarkRunBytes, Memo::maxBlankRunBytes}) {
     feeds().push_back(this);
 }
 

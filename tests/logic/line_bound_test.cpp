@@ -97,6 +97,32 @@ TEST(LineBound, BreaksRunsOfCombiningMarksLongerThanTheirBound) {
 
 // Whatever the text and its pieces: removing the added line feeds gives the text back, no line
 // passes the bound, and every piece of output is valid UTF-8 on its own.
+// Runs of blanks a text view could not wrap continue on a new line, wherever they stand.
+TEST(LineBound, BreaksRunsOfBlanksLongerThanTheirBound) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"a run at the bound stays", "a   \tb", "a   \tb"},
+        {"a longer run continues", std::string(10, ' '), "    \n    \n  "},
+        {"spaces and tabs are one run", "x  \t\t  y", "x  \t\t\n  y"},
+        {"a word between restarts the run", "    a    b", "    a    b"},
+        {"a line feed restarts the run", "   \n   ", "   \n   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t piece : {std::size_t{1}, c.text.size()}) {
+            LineBound lines(1000, 1000, 4);
+            std::string out;
+            for (std::size_t from = 0; from < c.text.size(); from += piece) {
+                out += lines.feed(std::string_view(c.text).substr(from, piece));
+            }
+            EXPECT_EQ(out, c.expected) << "pieces of " << piece;
+        }
+    }
+}
+
 TEST(LineBound, KeepsTheTextExactApartFromTheAddedLineFeeds) {
     const std::vector<std::string> alphabet = {
         "a", "\n", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xCC\x81"};

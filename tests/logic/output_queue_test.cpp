@@ -8,7 +8,7 @@
 namespace logic {
 namespace {
 
-constexpr OutputQueue::Bounds roomy{1000, 1u << 20, 16, 4};
+constexpr OutputQueue::Bounds roomy{1000, 1u << 20, 16, 4, 8};
 
 std::string lines(int first, int last) {
     std::string text;
@@ -57,7 +57,7 @@ TEST(OutputQueue, LinesAreBoundedAsShown) {
 // newest, in order.
 TEST(OutputQueue, OldestLinesGoPastTheBounds) {
     for (const OutputQueue::Bounds bounds :
-         {OutputQueue::Bounds{100, 1u << 20, 64, 64}, OutputQueue::Bounds{100000, 500, 64, 64}}) {
+         {OutputQueue::Bounds{100, 1u << 20, 64, 64, 64}, OutputQueue::Bounds{100000, 500, 64, 64, 64}}) {
         OutputQueue queue(bounds);
         for (int i = 1; i <= 1000; i += 10) {
             queue.push(lines(i, i + 9));

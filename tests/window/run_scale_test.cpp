@@ -88,6 +88,20 @@ TEST_F(RunScaleTest, EndOfALongLineComesBeforeHowTheCommandEnded) {
     EXPECT_EQ(memo(), std::string(length, 'x') + "\n" + exitStatusLine(3) + closingLine);
 }
 
+// A long run of blanks, such as a progress bar drawn for a wide screen: its blanks go on,
+// complete, on lines that each hold a bounded run of them.
+TEST_F(RunScaleTest, LongRunOfBlanksContinuesOnBoundedLines) {
+    run("printf 'a'; head -c 100000 /dev/zero | tr '\\0' ' '; echo b");
+    const std::string shown = memo();
+    EXPECT_EQ(without(shown, '\n'),
+              "a" + std::string(100000, ' ') + "b" + without(closingLine, '\n'));
+    const std::vector<std::string> lines = linesOf(shown);
+    EXPECT_EQ(lines.size(), 100000 / widgets::Memo::maxBlankRunBytes + 1 + 1);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), widgets::Memo::maxBlankRunBytes + 1);
+    }
+}
+
 // One letter with thousands of combining marks: its marks go on, complete and in order, on
 // lines that each hold a bounded run of them.
 TEST_F(RunScaleTest, LongRunOfCombiningMarksContinuesOnBoundedLines) {
