@@ -67,15 +67,6 @@ TEST_F(DownloadTest, AxelFetchesTheFileIntoTheChosenFolder) {
     EXPECT_GE(rangeRequests, 7);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 // Progress meters redraw one line with carriage returns: the text area shows what a terminal
 // shows, the line redrawn in place, whatever the tool.
 struct MeterCase {

@@ -119,6 +119,23 @@ class ChooserDriver {
     guint source_;
 };
 
+// A start with a folder field whose name is not a file name: refused with the system's reason,
+// before anything changes or runs.
+void expectStartRefusedAsInvalidFilename(TFormtidyFetchDesk& form) {
+    const fs::path before = fs::current_path();
+    form.EditDownloadUrl.setText("http://127.0.0.1/file");
+    form.EditBefehl.setText("pwd -P");
+    DialogAnswerer answerer(acceptDefault);
+    gtk_button_clicked(GTK_BUTTON(form.BitBtnStartDownload.widget()));
+    pump();
+    EXPECT_EQ(answerer.seen().size(), 1u);
+    for (const DialogSeen& seen : answerer.seen()) {
+        EXPECT_TRUE(seen.text.starts_with("Invalid filename.")) << seen.text;
+    }
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(form.MemoAnleitung.text().find(closingLine), std::string::npos);
+}
+
 class FolderTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -240,17 +257,7 @@ TEST_F(FolderTest, ChosenNameThatIsNotUtf8NeverNamesAnotherFolder) {
     EXPECT_EQ(form().EditDownloadpfad.text(), shown);
     EXPECT_EQ(status(), chosenWithDialog);
 
-    const fs::path before = fs::current_path();
-    form().EditDownloadUrl.setText("http://127.0.0.1/file");
-    form().EditBefehl.setText("pwd -P");
-    DialogAnswerer answerer(acceptDefault);
-    click(form().BitBtnStartDownload);
-    pump();
-    ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_TRUE(answerer.seen()[0].text.starts_with("Invalid filename."))
-        << answerer.seen()[0].text;
-    EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(memo().find(closingLine), std::string::npos) << memo();
+    expectStartRefusedAsInvalidFilename(form());
 }
 
 // Runs the checks in a death-test child, which reports nothing of its own: each failure goes to
@@ -318,20 +325,7 @@ class ForeignHomeTest : public MainWindowTest {
         EXPECT_EQ(form().EditDownloadpfad.text(), shown);
         EXPECT_EQ(status(), homeFolderSet);
 
-        const fs::path before = fs::current_path();
-        form().EditDownloadUrl.setText("http://127.0.0.1/file");
-        form().EditBefehl.setText("pwd -P");
-        {
-            DialogAnswerer answerer(acceptDefault);
-            click(form().BitBtnStartDownload);
-            pump();
-            EXPECT_EQ(answerer.seen().size(), 1u);
-            for (const DialogSeen& seen : answerer.seen()) {
-                EXPECT_TRUE(seen.text.starts_with("Invalid filename.")) << seen.text;
-            }
-        }
-        EXPECT_EQ(fs::current_path(), before);
-        EXPECT_EQ(memo().find(closingLine), std::string::npos) << memo();
+        expectStartRefusedAsInvalidFilename(form());
 
         // BackSpace at the end, then over the U+FFFD, as the user edits the field. The focus
         // first: taking it selects the whole text.

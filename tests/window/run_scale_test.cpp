@@ -14,15 +14,6 @@ std::string without(std::string text, char removed) {
     return text;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 std::string numbers(int first, int last) {
     std::string out;
     for (int i = first; i <= last; ++i) {

@@ -254,6 +254,15 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 void typeText(GtkWidget* widget, const std::string& utf8) {
     for (const gchar* c = utf8.c_str(); *c; c = g_utf8_next_char(c)) {
         pressKey(widget, gdk_unicode_to_keyval(g_utf8_get_char(c)));

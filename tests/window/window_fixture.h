@@ -36,6 +36,9 @@ void pump();
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// The lines of a text, each without its line feed; what follows the last line feed is left out.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Typing into a widget as the keyboard does: key presses and releases to its window.
 void typeText(GtkWidget* widget, const std::string& utf8);
 void pressKey(GtkWidget* widget, guint keyval);
