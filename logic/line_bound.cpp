@@ -18,6 +18,20 @@ std::string LineBound::feed(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / bound_ + 1);
     for (std::size_t at = 0; at < text.size();) {
+        // A run of plain ASCII within the line's bound goes as it is.
+        std::size_t plain = at;
+        while (plain < text.size() && plain - at < bound_ - std::min(bound_, lineLength_) &&
+               static_cast<unsigned char>(text[plain]) < 0x80 && text[plain] != '\n' &&
+               text[plain] != ' ' && text[plain] != '\t') {
+            ++plain;
+        }
+        if (plain > at) {
+            out.append(text.substr(at, plain - at));
+            lineLength_ += plain - at;
+            markRun_ = blankRun_ = 0;
+            at = plain;
+            continue;
+        }
         if (text[at] == '\n') {
             out.push_back('\n');
             lineLength_ = markRun_ = blankRun_ = 0;

@@ -36,6 +36,26 @@ std::string blanksFor(std::string_view text) {
 
 void TerminalLine::feed(std::string_view text, std::string& ended) {
     for (std::size_t at = 0; at < text.size();) {
+        // Most output is text written at the end of the line: taken a run at a time.
+        if (state_ == State::Text && cursor_ == line_.size() && line_.size() < rewritable_) {
+            const std::size_t room = rewritable_ - line_.size();
+            std::size_t end = at;
+            while (end < text.size() && end - at < room &&
+                   static_cast<unsigned char>(text[end]) >= 0x20 && text[end] != 0x7F) {
+                ++end;
+            }
+            // Whole characters only: the next one may not fit.
+            while (end > at && end < text.size() &&
+                   (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                --end;
+            }
+            if (end > at) {
+                line_.append(text.substr(at, end - at));
+                cursor_ = line_.size();
+                at = end;
+                continue;
+            }
+        }
         const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
         const std::string_view character = text.substr(at, length);
         at += length;

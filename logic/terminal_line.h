@@ -18,7 +18,7 @@ namespace logic {
 // then goes back to the start of the new one.
 class TerminalLine {
   public:
-    static constexpr std::size_t defaultRewritable = 64u << 10;
+    static constexpr std::size_t defaultRewritable = 128u << 10;
     explicit TerminalLine(std::size_t rewritable = defaultRewritable) : rewritable_(rewritable) {}
 
     // Takes valid UTF-8 output, cut anywhere between characters; a sequence or a carriage

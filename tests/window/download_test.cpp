@@ -111,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(, ProgressMeterTest,
                              MeterCase{"Curl", "curl --limit-rate 2M -o file.bin URL", 3,
                                        "100 3072k  100 3072k"},
                              // A few lines of its own, then the bar, as wide as axel takes a screen
-                             // without a terminal to be: a few lines of the area.
-                             MeterCase{"AxelAlternate", "axel -a -n 1 URL", 12, "[100%]"}),
+                             // without a terminal to be (tens of kilobytes, from run to run): a
+                             // line of the area for each 8 KiB of it.
+                             MeterCase{"AxelAlternate", "axel -a -n 1 URL", 24, "[100%]"}),
                          nameOfTableCase<MeterCase>);
 
 // A download that fails says why, and that axel ended with an error.
