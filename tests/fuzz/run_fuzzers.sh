@@ -13,7 +13,7 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(whole_number command_line utf8_stream)
+[[ ${#targets[@]} -gt 0 ]] || targets=(whole_number command_line utf8_stream output_queue)
 cxx=${FUZZ_CXX:-clang++}
 seconds=${FUZZ_SECONDS:-20}
 
@@ -29,6 +29,7 @@ sources_of() {
     whole_number) echo "$here/whole_number_reference.cpp $repo/logic/whole_number.cpp" ;;
     command_line) echo "$here/command_fields.cpp $here/shell_quote_decoder.cpp $repo/logic/command_line.cpp" ;;
     utf8_stream) echo "$here/utf8_reference.cpp $repo/logic/utf8_stream.cpp" ;;
+    output_queue) echo "$repo/logic/output_queue.cpp $repo/logic/terminal_line.cpp $repo/logic/line_bound.cpp $repo/logic/utf8_stream.cpp" ;;
     *) echo "run_fuzzers.sh: unknown target $1" >&2; return 1 ;;
     esac
 }
@@ -45,7 +46,7 @@ max_len_of() {
 build() {
     local name=$1 sources libs=()
     sources=$(sources_of "$name")
-    [[ $name == utf8_stream ]] && read -ra libs <<<"$(pkg-config --cflags --libs glib-2.0)"
+    [[ $name == utf8_stream || $name == output_queue ]] && read -ra libs <<<"$(pkg-config --cflags --libs glib-2.0)"
     # shellcheck disable=SC2086  # the source list is split on purpose
     "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/fuzz_$name.cpp" $sources "${libs[@]}" \
         -o "$out/bin/fuzz_$name"
