@@ -185,26 +185,23 @@ void Memo::replaceTail(std::size_t keep, std::string_view text) {
 // word that long wraps by character instead, in linear time; within the long word it looks the
 // same. (Blanks hang past a row's end in any wrap mode: long runs of them are bounded before.) A
 // line takes its wrap mode from the tags on its first character. `lines` is the text from the start
-// of line `firstLine` to the end: every line in it but the first is new, and so untagged.
+// of line `firstLine` to the end; a line that output rewrites so that its long word goes keeps
+// wrapping by character, which looks nearly the same.
 void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
     GtkTextBuffer* buffer = bufferOf(view_);
     int line = firstLine;
     std::size_t word = 0;
-    bool longRun = false;
+    bool longWord = false;
+    // A tag applied again lays its line out again, though nothing changed: only where missing.
     const auto tagLine = [&] {
-        if (!longRun && line != firstLine) {
+        if (!longWord) {
             return;
         }
         GtkTextIter start, second;
         gtk_text_buffer_get_iter_at_line(buffer, &start, line);
         second = start;
-        if (!gtk_text_iter_forward_char(&second)) {
-            return;
-        }
-        if (longRun) {
+        if (!gtk_text_iter_has_tag(&start, byCharacter_) && gtk_text_iter_forward_char(&second)) {
             gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &second);
-        } else {
-            gtk_text_buffer_remove_tag(buffer, byCharacter_, &start, &second);
         }
     };
     for (const char c : lines) {
@@ -212,11 +209,11 @@ void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
             tagLine();
             ++line;
             word = 0;
-            longRun = false;
+            longWord = false;
             continue;
         }
         word = c == ' ' || c == '\t' ? 0 : word + 1;
-        longRun = longRun || word >= longWordBytes;
+        longWord = longWord || word >= longWordBytes;
     }
     tagLine();
 }
