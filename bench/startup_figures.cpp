@@ -63,9 +63,10 @@ void addStartupFigures(const Setup& setup, std::vector<Figure>& figures) {
                                  Figure::Judged::Ratio));
     }
     for (std::size_t i = 1; i < all.size(); ++i) {
+        const Goal goal = i == 1 ? atMost(1.3) : noGoal();
         figures.push_back(figure("idle memory (peak, window shown), vs " + all[i].name,
-                                 oursMegabytes, exact(median(all[i].megabytes)), " MB", 1,
-                                 noGoal()));
+                                 oursMegabytes, exact(median(all[i].megabytes)), " MB", 1, goal,
+                                 Figure::Judged::Ratio));
     }
 }
 

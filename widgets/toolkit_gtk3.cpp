@@ -1,7 +1,9 @@
-// The GTK 3 side of the toolkit differences. Fonts, colours and sizes come from small style
-// sheets that each widget carries for itself, so nothing leaks into other windows (the dialogs,
-// the folder chooser); the focus order is kept by the containers' focus handlers.
+// The GTK 3 side of the toolkit differences. Fonts and colours come from small style sheets that
+// each widget carries for itself, the sizes of our controls from one style sheet for the screen
+// whose rules select their own style class; so nothing leaks into other windows (the dialogs,
+// the folder chooser). The focus order is kept by the containers' focus handlers.
 
+#include "widgets/screen_style_gtk3.h"
 #include "widgets/toolkit.h"
 
 #include <algorithm>
@@ -13,14 +15,6 @@
 namespace widgets::toolkit {
 
 namespace {
-
-// GTK 3's default theme gives entries, buttons and check boxes minimum sizes above those a
-// window definition uses (25 px entries and buttons, 22 px check boxes, captions that just fit);
-// without the padding and with a narrower gap beside the tick box the text still fits.
-constexpr const char* fittingSizes = "entry { min-height: 0; padding-top: 0; padding-bottom: 0; }"
-                                     "button { min-height: 0; min-width: 0; padding: 0 4px; }"
-                                     "checkbutton { min-height: 0; padding: 0; }"
-                                     "checkbutton check { margin: 0 2px 0 0; }";
 
 std::string cssColor(Rgb c) {
     return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
@@ -229,7 +223,7 @@ void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
 }
 
 void fitToDefinition(GtkWidget* widget) {
-    restyle(widget, "tfd-sizes", fittingSizes);
+    styleAsControl(widget);
     if (GTK_IS_ENTRY(widget)) {
         // Otherwise an entry is at least 150 px wide, whatever its definition says.
         gtk_entry_set_width_chars(GTK_ENTRY(widget), 0);
