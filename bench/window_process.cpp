@@ -197,6 +197,7 @@ class Watch {
         if (now > deadline_ || run_.peakMegabytes > bounds_.megabytes) {
             run_.cut = true;
             run_.cutAt = now;
+            run_.cutAtRealtime = realtimeSeconds();
             return false;
         }
         typist_.tick(now);

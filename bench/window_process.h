@@ -42,6 +42,7 @@ struct IsolatedRun {
     std::map<std::string, std::vector<double>> reports;
     bool cut = false;                 // the time or memory bound ended it
     double cutAt = 0;                 // when, in monotonic seconds
+    double cutAtRealtime = 0;         // and by the wall clock
     double peakMegabytes = 0;         // the largest resident set of the window process
     std::vector<double> keyLatencies; // seconds from a key press sent to its showing
     // How long a key press had waited without showing when the process ended.
