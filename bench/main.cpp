@@ -68,9 +68,20 @@ int main(int argc, char** argv) try {
         {"memory", bench::addMemoryFigures},
     };
     std::vector<bench::Figure> figures;
+    bool allMeasured = true;
+    // A set that fails takes none of the others' figures with it.
     for (const auto& [name, add] : sets) {
-        if (wanted(name)) {
+        if (!wanted(name)) {
+            continue;
+        }
+        try {
             add(setup, figures);
+        } catch (const std::exception& failure) {
+            allMeasured = false;
+            bench::progress("the " + name + " set failed: " + failure.what());
+            figures.push_back(bench::figure("the rest of the " + name + " set", bench::failed(),
+                                            std::nullopt, "", 0, bench::noGoal(),
+                                            bench::Figure::Judged::Value, failure.what()));
         }
     }
     bench::printTable(figures, std::cout);
@@ -78,7 +89,7 @@ int main(int argc, char** argv) try {
         std::cout << "Note: the `yes` of the memory rows ran " << setup.yesSeconds
                   << " s (TFD_BENCH_YES_SECONDS), not the 10 minutes of its goal.\n";
     }
-    return 0;
+    return allMeasured ? 0 : 1;
 } catch (const std::exception& failure) {
     std::cerr << "bench: " << failure.what() << '\n';
     return 1;

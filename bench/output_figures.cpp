@@ -175,10 +175,10 @@ void addKeysDuringOutput(const Setup& setup, std::vector<Figure>& figures) {
     };
     figures.push_back(figure("key press in a field during yes, median",
                              milliseconds(medianKeyLatency(run)), std::nullopt, " ms", 1,
-                             atMost(10)));
+                             atMost(10), Figure::Judged::Value, keyFailure(run)));
     figures.push_back(figure("key press in a field during yes, slowest",
-                             milliseconds(worstKeyLatency(run)), std::nullopt, " ms", 1,
-                             atMost(50)));
+                             milliseconds(worstKeyLatency(run)), std::nullopt, " ms", 1, atMost(50),
+                             Figure::Judged::Value, keyFailure(run)));
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct Showing {
     Measured kilobytesPerSecond;
     Measured slowestKeyMilliseconds;
     Measured medianKeyMilliseconds;
+    std::string keyFailure;
 };
 
 Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::size_t bytes,
@@ -22,7 +23,8 @@ Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::s
                                             [&](MainWindowBench& window, Report& report) {
                                                 reportShowing(window, report, commandLine, true);
                                             });
-    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run)};
+    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run),
+                    keyFailure(run)};
     showing.kilobytesPerSecond.value /= 1000;
     showing.slowestKeyMilliseconds.value *= 1000;
     showing.medianKeyMilliseconds.value *= 1000;
@@ -40,11 +42,14 @@ void addPair(const std::string& what, const std::string& reference, const Showin
                              plain.kilobytesPerSecond, " kB/s", 1, atLeast(goal),
                              Figure::Judged::Ratio));
     figures.push_back(figure("key press in a field while " + what + " shows, slowest",
-                             odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest));
+                             odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest,
+                             Figure::Judged::Value, odd.keyFailure));
     figures.push_back(figure("key press in a field while " + what + " shows, median",
-                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, keys.median));
+                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, keys.median,
+                             Figure::Judged::Value, odd.keyFailure));
     figures.push_back(figure("key press in a field while " + reference + " show, slowest",
-                             plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest));
+                             plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest,
+                             Figure::Judged::Value, plain.keyFailure));
 }
 
 // Seconds from the command's start to the closing line after all its output: the median of

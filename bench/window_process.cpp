@@ -146,7 +146,7 @@ class Typist {
             window_ = static_cast<unsigned long>(value);
         } else if (name == "typing") {
             typing_ = true;
-            nextAt_ = now + 0.1;
+            nextAt_ = now + 0.01;
         } else if (name == "typed") {
             typing_ = false;
         } else if (name == "shown" && sentAt_) {
@@ -302,9 +302,21 @@ IsolatedRun inWindowProcess(const std::string& downloadFolder, const Bounds& bou
     return run;
 }
 
+namespace {
+
+bool typedInto(const IsolatedRun& run) {
+    return !run.keyLatencies.empty() || run.keyWaiting;
+}
+
+} // namespace
+
+std::string keyFailure(const IsolatedRun& run) {
+    return typedInto(run) ? "" : "the run was over before a key press was typed";
+}
+
 Measured worstKeyLatency(const IsolatedRun& run) {
-    if (run.keyLatencies.empty() && !run.keyWaiting) {
-        throw std::runtime_error("no key press was typed into the window");
+    if (!typedInto(run)) {
+        return failed();
     }
     const double worst = run.keyLatencies.empty()
                              ? 0
@@ -316,6 +328,9 @@ Measured worstKeyLatency(const IsolatedRun& run) {
 }
 
 Measured medianKeyLatency(const IsolatedRun& run) {
+    if (!typedInto(run)) {
+        return failed();
+    }
     std::vector<double> latencies = run.keyLatencies;
     if (run.keyWaiting) {
         latencies.push_back(*run.keyWaiting);

@@ -61,8 +61,10 @@ IsolatedRun inWindowProcess(const std::string& downloadFolder, const Bounds& bou
                             const WindowMeasure& measure);
 
 // The slowest key press of the run, and the median one; a key press still waiting at the end
-// makes either a lower bound.
+// makes either a lower bound. Failed when the run was over before a key press was typed.
 Measured worstKeyLatency(const IsolatedRun& run);
 Measured medianKeyLatency(const IsolatedRun& run);
+// Why those failed, or empty.
+std::string keyFailure(const IsolatedRun& run);
 
 } // namespace bench
