@@ -28,7 +28,7 @@ GtkAdjustment* scrollBarOf(widgets::Memo& memo) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(memo.widget()));
 }
 
-// Whether the view was at the end of the text, as the last pass's events left it.
+// Whether the view was at the end of the text, as the last frame's events left it.
 bool atEnd(GtkAdjustment* scroll) {
     return gtk_adjustment_get_value(scroll) + gtk_adjustment_get_page_size(scroll) + 1 >=
            gtk_adjustment_get_upper(scroll);

@@ -138,7 +138,7 @@ class ReportReader {
 };
 
 // Types into the window while its run goes on: one key press at a time, the next one a short
-// while after the last has shown, so that the presses fall at every point of a pass.
+// while after the last has shown, so that the presses fall at every point of a frame.
 class Typist {
   public:
     void heard(const std::string& name, double value, double now, IsolatedRun& run) {
