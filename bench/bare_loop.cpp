@@ -1,9 +1,9 @@
-// The floor for the CPU of a silent run: the passes of the window's run loop with nothing but
-// the loop in them. Starts `/bin/bash -c "sleep SECONDS"` with its output on a pipe; then, until
-// the child has ended, each pass asks waitpid (WNOHANG) whether it still runs, asks FIONREAD
-// how much it wrote (and would read that), and sleeps 10 ms. Prints the share of one core it
-// used from 0.5 s after the start to 0.5 s before the child's end, as the window's figure is
-// taken.
+// The yardstick for a silent run: a loop that polls a silent child as a window polled it before
+// it waited on events. Starts `/bin/bash -c "sleep SECONDS"` with its output on a pipe; then,
+// until the child has ended, each pass asks waitpid (WNOHANG) whether it still runs, asks
+// FIONREAD how much it wrote (and would read that), and sleeps 10 ms. Prints the share of one
+// core it used and its wakeups a second (the sleeps it ended), from 0.5 s after the start to
+// 0.5 s before the child's end, as the window's figures are taken.
 //
 // bench_bare_loop [SECONDS]   (default 3)
 
@@ -29,10 +29,19 @@ double seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
 }
 
-double cpuSeconds() {
+rusage usageOfSelf() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+double cpuSeconds() {
+    const rusage usage = usageOfSelf();
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double sleeps() {
+    return static_cast<double>(usageOfSelf().ru_nvcsw);
 }
 
 double monotonicSeconds() {
@@ -72,7 +81,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     struct Sample {
-        double wall, cpu;
+        double wall, cpu, sleeps;
     };
     std::optional<Sample> early, late;
     const double start = monotonicSeconds();
@@ -85,10 +94,10 @@ int main(int argc, char** argv) {
         }
         const double now = monotonicSeconds();
         if (!early && now >= start + 0.5) {
-            early = Sample{now, cpuSeconds()};
+            early = Sample{now, cpuSeconds(), sleeps()};
         }
         if (!late && now >= start + duration - 0.5) {
-            late = Sample{now, cpuSeconds()};
+            late = Sample{now, cpuSeconds(), sleeps()};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bare_loop: the child ended too early\n");
         return 1;
     }
-    std::printf("%.9f\n", (late->cpu - early->cpu) / (late->wall - early->wall));
+    const double wall = late->wall - early->wall;
+    std::printf("%.9f %.3f\n", (late->cpu - early->cpu) / wall,
+                (late->sleeps - early->sleeps) / wall);
     return 0;
 }

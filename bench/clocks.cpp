@@ -38,6 +38,10 @@ double cpuSecondsOfSelf() {
     return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
 }
 
+double sleepsOfSelf() {
+    return static_cast<double>(usageOfSelf().ru_nvcsw);
+}
+
 double peakResidentMegabytes() {
     // Linux counts ru_maxrss in kilobytes.
     return static_cast<double>(usageOfSelf().ru_maxrss) / 1024.0;

@@ -15,8 +15,9 @@ struct Setup {
     std::string bareLoop;    // the bare run loop, the floor for a silent run's CPU
     std::string probe;       // the script that reads the text area through the accessibility bus
     std::string scratch;     // an empty folder for downloads
-    std::string url;         // the address of `served` on a local server of byte ranges
-    std::string served;      // the file behind the address
+    std::string served;      // the folder that two local servers of byte ranges hand out
+    std::string url;         // the address of `served` on the one without a limit, with a '/'
+    std::string limitedUrl;  // and on the one that limits its rate to about 2.5 Gbit/s
     double yesSeconds = 600; // how long the `yes` of the memory rows runs
 };
 
@@ -25,10 +26,14 @@ void progress(const std::string& what);
 
 // Start-up to the mapped window and idle memory, against the bare window and two form tools.
 void addStartupFigures(const Setup& setup, std::vector<Figure>& figures);
-// Chunk inserts, throughput, CPU while silent, latencies, key presses during output.
+// Piece inserts, throughput against xterm, wakeups and CPU while silent, latencies, key
+// presses during output.
 void addOutputFigures(const Setup& setup, std::vector<Figure>& figures);
-// Output of odd shape: one long line, a pile of combining marks.
+// Output of odd shape: one long line, runs of blanks, a pile of combining marks.
 void addShapeFigures(const Setup& setup, std::vector<Figure>& figures);
+// The command's own time in the window against the same command piped to nobody, and the
+// time from its end to the closing line.
+void addCommandFigures(const Setup& setup, std::vector<Figure>& figures);
 // CPU while an axel download is shown, here and in xterm.
 void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures);
 // Peak memory after much output, and during a `yes` that runs for minutes.

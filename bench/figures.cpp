@@ -47,7 +47,9 @@ std::string ratioText(const Figure& figure) {
 
 std::string goalText(const Figure& figure) {
     const bool onRatio = figure.judged == Figure::Judged::Ratio;
-    const std::string prefix = onRatio ? "ratio " : "";
+    const std::string prefix = onRatio                                   ? "ratio "
+                               : figure.judged == Figure::Judged::Excess ? "reference + "
+                                                                         : "";
     const int decimals = onRatio ? 2 : figure.decimals;
     const std::string unit = onRatio ? "" : figure.unit;
     const std::string bound = number(figure.goal.bound, decimals) + unit;
@@ -119,21 +121,32 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-Measured quotient(Measured dividend, Measured divisor) {
-    const double value = dividend.value / divisor.value;
-    if (dividend.cut == Cut::Failed || divisor.cut == Cut::Failed) {
+namespace {
+
+// A value that grows with `first` and shrinks with `second`, cut as they are.
+Measured combined(double value, Measured first, Measured second) {
+    if (first.cut == Cut::Failed || second.cut == Cut::Failed) {
         return failed();
     }
-    if (dividend.cut == Cut::Unknown || divisor.cut == Cut::Unknown) {
+    if (first.cut == Cut::Unknown || second.cut == Cut::Unknown) {
         return {value, Cut::Unknown};
     }
-    // A larger dividend or a smaller divisor both make the quotient larger.
-    const int up = leaning(dividend.cut), down = -leaning(divisor.cut);
+    const int up = leaning(first.cut), down = -leaning(second.cut);
     if (up * down < 0) {
         return {value, Cut::Unknown};
     }
     const int lean = up + down;
     return {value, lean > 0 ? Cut::Above : lean < 0 ? Cut::Below : Cut::No};
+}
+
+} // namespace
+
+Measured quotient(Measured dividend, Measured divisor) {
+    return combined(dividend.value / divisor.value, dividend, divisor);
+}
+
+Measured difference(Measured minuend, Measured subtrahend) {
+    return combined(minuend.value - subtrahend.value, minuend, subtrahend);
 }
 
 Figure figure(std::string measure, Measured value, std::optional<Measured> reference,
@@ -150,6 +163,13 @@ Measured ratioOf(const Figure& figure) {
     return quotient(figure.value, *figure.reference);
 }
 
+Measured excessOf(const Figure& figure) {
+    if (!figure.reference) {
+        throw std::logic_error(figure.measure + " has no reference");
+    }
+    return difference(figure.value, *figure.reference);
+}
+
 bool hasGoal(const Figure& figure) {
     return figure.goal.kind != Goal::Kind::None;
 }
@@ -158,7 +178,9 @@ bool goalMet(const Figure& figure) {
     if (!hasGoal(figure)) {
         return true;
     }
-    const Measured judged = figure.judged == Figure::Judged::Ratio ? ratioOf(figure) : figure.value;
+    const Measured judged = figure.judged == Figure::Judged::Ratio    ? ratioOf(figure)
+                            : figure.judged == Figure::Judged::Excess ? excessOf(figure)
+                                                                      : figure.value;
     const bool wantsLarge = figure.goal.kind == Goal::Kind::AtLeast;
     switch (judged.cut) {
     case Cut::No:

@@ -39,6 +39,8 @@ inline Measured failed() {
 // The quotient; failed when either part failed, cut as its parts are, and of unknown size when
 // their cuts pull apart.
 Measured quotient(Measured dividend, Measured divisor);
+// The difference, failed and cut by the same rules.
+Measured difference(Measured minuend, Measured subtrahend);
 
 struct Goal {
     enum class Kind { None, AtMost, AtLeast, Below };
@@ -60,8 +62,9 @@ inline Goal noGoal() {
 }
 
 struct Figure {
-    // What the goal is set on: the figure itself, or its ratio to the reference.
-    enum class Judged { Value, Ratio };
+    // What the goal is set on: the figure itself, its ratio to the reference, or how far it
+    // exceeds the reference (in the figure's unit).
+    enum class Judged { Value, Ratio, Excess };
     std::string measure;
     Measured value;
     std::optional<Measured> reference; // measured in the same run, in the same unit
@@ -79,6 +82,8 @@ Figure figure(std::string measure, Measured value, std::optional<Measured> refer
 
 // The quotient of value and reference; throws when the figure has no reference.
 Measured ratioOf(const Figure& figure);
+// The value less the reference; throws when the figure has no reference.
+Measured excessOf(const Figure& figure);
 bool hasGoal(const Figure& figure);
 // A figure cut off by its bound meets its goal only when the bound itself does.
 bool goalMet(const Figure& figure);

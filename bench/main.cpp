@@ -1,19 +1,21 @@
 // The benchmarks of tidyFetchDesk: runs each against the real program and real child
 // processes and prints the figures as one table, each beside its reference and its goal.
 //
-// tfd_bench --program PATH --bare PATH --bare-loop PATH --probe PATH --scratch DIR --url URL
-//           --served FILE
-//   --program    the built tidyFetchDesk, for the start-up time and the accessibility bus
-//   --bare       the bare GTK label window, of the same toolkit, the yardstick for start-up
-//   --bare-loop  the bare run loop, the yardstick for a silent run's CPU
-//   --probe      the script that reads the text area through the accessibility bus
-//   --scratch    an empty folder for downloads
-//   --url        the address of FILE on a local HTTP server that serves byte ranges
-//   --served     the file behind the address, to check that each download is complete
+// tfd_bench --program PATH --bare PATH --bare-loop PATH --probe PATH --scratch DIR --served DIR
+//           --url URL --limited-url URL
+//   --program      the built tidyFetchDesk, for the start-up time and the accessibility bus
+//   --bare         the bare GTK label window, of the same toolkit, the yardstick for start-up
+//   --bare-loop    the bare polling loop, the yardstick for a silent run's wakeups and CPU
+//   --probe        the script that reads the text area through the accessibility bus
+//   --scratch      an empty folder for downloads
+//   --served       an empty folder that the local HTTP servers hand out; the bench puts the
+//                  files to download there
+//   --url          the address of that folder on a local server of byte ranges, ending in '/'
+//   --limited-url  the same on one that sends at most about 2.5 Gbit/s
 //
 // TFD_BENCH_YES_SECONDS sets how long the `yes` of the memory rows runs (default 600);
-// TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, download, memory and
-// truth, runs only those sets.
+// TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, command, download, memory
+// and truth, runs only those sets.
 
 #include "bench/figure_sets.h"
 
@@ -38,8 +40,8 @@ Setup parseOptions(int argc, char** argv) {
         }
         return found->second;
     };
-    Setup setup{take("--program"), take("--bare"), take("--bare-loop"), take("--probe"),
-                take("--scratch"), take("--url"),  take("--served")};
+    Setup setup{take("--program"), take("--bare"),   take("--bare-loop"), take("--probe"),
+                take("--scratch"), take("--served"), take("--url"),       take("--limited-url")};
     if (const char* seconds = std::getenv("TFD_BENCH_YES_SECONDS"); seconds && *seconds) {
         setup.yesSeconds = std::stod(seconds);
     }
@@ -60,14 +62,26 @@ int main(int argc, char** argv) try {
     const Setup setup = parseOptions(argc, argv);
     using Adder = void (*)(const Setup&, std::vector<bench::Figure>&);
     const std::vector<std::pair<std::string, Adder>> sets{
-        {"startup", bench::addStartupFigures}, {"output", bench::addOutputFigures},
-        {"shape", bench::addShapeFigures},     {"download", bench::addDownloadFigures},
-        {"truth", bench::addTruthFigures},     {"memory", bench::addMemoryFigures},
+        {"startup", bench::addStartupFigures},   {"output", bench::addOutputFigures},
+        {"shape", bench::addShapeFigures},       {"command", bench::addCommandFigures},
+        {"download", bench::addDownloadFigures}, {"truth", bench::addTruthFigures},
+        {"memory", bench::addMemoryFigures},
     };
     std::vector<bench::Figure> figures;
+    bool allMeasured = true;
+    // A set that fails takes none of the others' figures with it.
     for (const auto& [name, add] : sets) {
-        if (wanted(name)) {
+        if (!wanted(name)) {
+            continue;
+        }
+        try {
             add(setup, figures);
+        } catch (const std::exception& failure) {
+            allMeasured = false;
+            bench::progress("the " + name + " set failed: " + failure.what());
+            figures.push_back(bench::figure("the rest of the " + name + " set", bench::failed(),
+                                            std::nullopt, "", 0, bench::noGoal(),
+                                            bench::Figure::Judged::Value, failure.what()));
         }
     }
     bench::printTable(figures, std::cout);
@@ -75,7 +89,7 @@ int main(int argc, char** argv) try {
         std::cout << "Note: the `yes` of the memory rows ran " << setup.yesSeconds
                   << " s (TFD_BENCH_YES_SECONDS), not the 10 minutes of its goal.\n";
     }
-    return 0;
+    return allMeasured ? 0 : 1;
 } catch (const std::exception& failure) {
     std::cerr << "bench: " << failure.what() << '\n';
     return 1;

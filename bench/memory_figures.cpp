@@ -39,7 +39,7 @@ void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures) {
         {"5 MB of 80-character lines", "yes \"$(printf '%080d' 0)\" | head -c 5000000", 200,
          atMost(33)},
         {"yes running " + yes + " s", "timeout " + yes + " yes", setup.yesSeconds + 120,
-         atMost(300)},
+         lessThan(300)},
     };
     for (const Row& row : rows) {
         progress("peak memory after " + row.measure);

@@ -1,6 +1,7 @@
 // Output of odd shape against plain output of the same size: one line of megabytes against
-// short lines, a letter under a pile of combining marks against plain letters. Each is typed
-// into while it shows, since a window that takes seconds per chunk is a frozen window.
+// short lines, runs of blanks against letters, a letter under a pile of combining marks against
+// plain letters. The long line and the marks are typed into while they show, since a window
+// that takes seconds per piece is a frozen window.
 
 #include "bench/figure_sets.h"
 #include "bench/window_measures.h"
@@ -13,32 +14,69 @@ struct Showing {
     Measured kilobytesPerSecond;
     Measured slowestKeyMilliseconds;
     Measured medianKeyMilliseconds;
+    std::string keyFailure;
 };
 
 Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::size_t bytes,
                       double seconds) {
-    const IsolatedRun run = inWindowProcess(
-        setup.scratch, {.seconds = seconds}, [&](MainWindowBench& window, Report& report) {
-            reportShowing(window, report, commandLine, bytes, true);
-        });
-    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run)};
+    const IsolatedRun run = inWindowProcess(setup.scratch, {.seconds = seconds},
+                                            [&](MainWindowBench& window, Report& report) {
+                                                reportShowing(window, report, commandLine, true);
+                                            });
+    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run),
+                    keyFailure(run)};
     showing.kilobytesPerSecond.value /= 1000;
     showing.slowestKeyMilliseconds.value *= 1000;
     showing.medianKeyMilliseconds.value *= 1000;
     return showing;
 }
 
+struct KeyGoals {
+    Goal slowest, median;
+};
+
 void addPair(const std::string& what, const std::string& reference, const Showing& odd,
-             const Showing& plain, double goal, std::vector<Figure>& figures) {
+             const Showing& plain, double goal, const KeyGoals& keys,
+             std::vector<Figure>& figures) {
     figures.push_back(figure(what + ", display rate, vs " + reference, odd.kilobytesPerSecond,
                              plain.kilobytesPerSecond, " kB/s", 1, atLeast(goal),
                              Figure::Judged::Ratio));
     figures.push_back(figure("key press in a field while " + what + " shows, slowest",
-                             odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
+                             odd.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest,
+                             Figure::Judged::Value, odd.keyFailure));
     figures.push_back(figure("key press in a field while " + what + " shows, median",
-                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, noGoal()));
+                             odd.medianKeyMilliseconds, std::nullopt, " ms", 1, keys.median,
+                             Figure::Judged::Value, odd.keyFailure));
     figures.push_back(figure("key press in a field while " + reference + " show, slowest",
-                             plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, atMost(100)));
+                             plain.slowestKeyMilliseconds, std::nullopt, " ms", 1, keys.slowest,
+                             Figure::Judged::Value, plain.keyFailure));
+}
+
+// Seconds from the command's start to the closing line after all its output: the median of
+// three runs, or the bound of one that was cut off.
+Measured secondsToShow(const Setup& setup, const std::string& commandLine) {
+    std::vector<double> seconds;
+    for (int round = 0; round < 3; ++round) {
+        const WindowCommand run = commandInWindow(setup.scratch, commandLine, 60);
+        if (run.toClosing.cut != Measured::Cut::No) {
+            return run.toClosing;
+        }
+        seconds.push_back(run.toClosing.value);
+    }
+    return exact(median(seconds));
+}
+
+void addBlanks(const Setup& setup, std::vector<Figure>& figures) {
+    progress("1 MB of spaces, in one line and in lines of 8,000, and 1 MB of letters");
+    const std::string megabyte = "head -c 1000000 /dev/zero | tr '\\0' ";
+    const Measured letters = secondsToShow(setup, megabyte + "a");
+    const Measured spaces = secondsToShow(setup, megabyte + "' '");
+    const Measured spaceLines =
+        secondsToShow(setup, "yes \"$(printf '%8000s' '')\" | head -c 1000000");
+    figures.push_back(figure("1 MB of spaces in one line, time to show, vs 1 MB of letters", spaces,
+                             letters, " s", 2, atMost(1.3), Figure::Judged::Ratio));
+    figures.push_back(figure("1 MB in lines of 8,000 spaces, time to show, vs 1 MB of letters",
+                             spaceLines, letters, " s", 2, atMost(1.3), Figure::Judged::Ratio));
 }
 
 } // namespace
@@ -51,7 +89,10 @@ void addShapeFigures(const Setup& setup, std::vector<Figure>& figures) {
         showTypedInto(setup, "head -c " + size + " /dev/zero | tr '\\0' x", fourMegabytes, 150);
     const Showing lines =
         showTypedInto(setup, "yes \"$(printf '%080d' 0)\" | head -c " + size, fourMegabytes, 150);
-    addPair("4 MB as one line", "80-character lines", oneLine, lines, 0.9, figures);
+    addPair("4 MB as one line", "80-character lines", oneLine, lines, 0.9, {atMost(50), atMost(10)},
+            figures);
+
+    addBlanks(setup, figures);
 
     progress("200,000 combining marks after one letter, and plain letters");
     constexpr std::size_t markBytes = 1 + 200'000 * 2; // U+0301 takes two bytes
@@ -61,7 +102,7 @@ void addShapeFigures(const Setup& setup, std::vector<Figure>& figures) {
     const Showing letters = showTypedInto(
         setup, "yes x | tr -d '\\n' | head -c " + std::to_string(markBytes), markBytes, 90);
     addPair("200,000 combining marks after one letter", "plain letters", combining, letters, 0.5,
-            figures);
+            {atMost(100), noGoal()}, figures);
 }
 
 } // namespace bench

@@ -19,11 +19,16 @@ namespace bench {
 
 namespace {
 
+// The lines of `seq` that both truth measures show: 6.2 MB, long enough to be sampled while
+// they pour in, and below the scrollback bound of a million lines, past which the area's text
+// no longer begins with the output's first line.
+constexpr int truthLines = 900'000;
+
 GtkAdjustment* scrollBarOf(widgets::Memo& memo) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(memo.widget()));
 }
 
-// Whether the view was at the end of the text, as the last pass's events left it.
+// Whether the view was at the end of the text, as the last frame's events left it.
 bool atEnd(GtkAdjustment* scroll) {
     return gtk_adjustment_get_value(scroll) + gtk_adjustment_get_page_size(scroll) + 1 >=
            gtk_adjustment_get_upper(scroll);
@@ -44,15 +49,17 @@ void measureScrollBar(MainWindowBench& window, Report& report) {
     widgets::Memo& memo = window.form().MemoAnleitung;
     int inserts = 0, samples = 0, offEnd = 0;
     {
-        // An insert comes after the last pass's events have all been handled: the view must
-        // have followed the end then. The first inserts come before the area has a size.
+        // An insert comes after the last frame's events have all been handled: the view must
+        // have followed the end then. The first inserts come before the area has a size. Every
+        // insert counts: a frame takes output in pieces of 16 KiB, so a few megabytes are a
+        // few hundred inserts.
         const InsertWatcher watcher(memo, [&](std::string_view) {
-            if (++inserts % 10 == 0) {
+            if (++inserts > 1) {
                 ++samples;
                 offEnd += atEnd(scrollBarOf(memo)) ? 0 : 1;
             }
         });
-        window.run("seq 1 150000");
+        window.run("seq 1 " + std::to_string(truthLines));
     }
     MainWindowBench::settle();
     report("samples", samples);
@@ -86,8 +93,9 @@ std::map<std::string, double> probeAccessibility(const Setup& setup) {
     {
         const Spawned probe({"env", "-u", "NO_AT_BRIDGE", "GTK_MODULES=gail:atk-bridge",
                              "TFD_PROGRAM=" + setup.program, "PYTHONDONTWRITEBYTECODE=1",
-                             "dbus-run-session", "--", "/usr/bin/python3", "-W",
-                             "ignore::DeprecationWarning", setup.probe, setup.scratch},
+                             "TFD_LINES=" + std::to_string(truthLines), "dbus-run-session", "--",
+                             "/usr/bin/python3", "-W", "ignore::DeprecationWarning", setup.probe,
+                             setup.scratch},
                             {.output = result, .error = std::nullopt});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
         while (!probe.ended()) {

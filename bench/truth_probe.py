@@ -2,8 +2,8 @@
 out lines and after it has ended, and prints how often what the bus told differed from the
 command's output, as lines "NAME VALUE".
 
-Usage, inside a D-Bus session with GTK_MODULES=gail:atk-bridge and TFD_PROGRAM naming the
-program: truth_probe.py SCRATCH_FOLDER
+Usage, inside a D-Bus session with GTK_MODULES=gail:atk-bridge, TFD_PROGRAM naming the
+program and TFD_LINES the lines of `seq` to show: truth_probe.py SCRATCH_FOLDER
 """
 
 import os
@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import harness  # noqa: E402
 from texts import CLOSING_LINE, HINT_COMMAND, START_BUTTON  # noqa: E402
 
-LINES = 150000
+LINES = int(os.environ["TFD_LINES"])
 TAIL = 40  # characters compared at the end of each sample
 TIMEOUT = 120
 
@@ -47,7 +47,7 @@ def main():
             start = max(0, count - TAIL)
             if area.getText(start, count) != expected[start:count]:
                 wrong += 1
-            time.sleep(0.05)
+            time.sleep(0.01)
         text = program.wait_text(
             program.text_area(), lambda t: t.endswith(CLOSING_LINE + "\n"),
             "the closing line", TIMEOUT,

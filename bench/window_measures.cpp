@@ -1,9 +1,11 @@
 #include "bench/window_measures.h"
 
 #include "bench/clocks.h"
+#include "bench/command_clock.h"
 #include "bench/figures.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -13,36 +15,7 @@ namespace bench {
 
 namespace {
 
-constexpr std::size_t chunkSize = 2048;
 constexpr std::string_view closingLine = "Danke für Ihre Benutzung";
-
-struct Insert {
-    double time;
-    std::size_t bytes;
-};
-
-// The rate between the first insert after `from` and the last one before `to`, so that the
-// start of the child and the final reading after its end stay out.
-double steadyRate(const std::vector<Insert>& inserts, double from, double to) {
-    std::optional<double> first;
-    double last = 0;
-    std::size_t bytes = 0;
-    for (const Insert& insert : inserts) {
-        if (insert.time < from || insert.time > to) {
-            continue;
-        }
-        if (first) {
-            bytes += insert.bytes;
-        } else {
-            first = insert.time;
-        }
-        last = insert.time;
-    }
-    if (!first || last <= *first) {
-        throw std::runtime_error("too little output reached the text area to tell a rate");
-    }
-    return static_cast<double>(bytes) / (last - *first);
-}
 
 // Complete lines out of text that comes in pieces.
 class Lines {
@@ -62,70 +35,40 @@ class Lines {
     std::string pending_;
 };
 
-// A shell's $EPOCHREALTIME: whole seconds, the locale's decimal point, microseconds.
-std::optional<double> stampSeconds(std::string_view text) {
-    const auto point = text.find_first_of(".,");
-    if (point == std::string_view::npos || point == 0) {
-        return std::nullopt;
+// Whole lines, as a frame takes them from a full queue.
+std::string pieceOfOutput() {
+    std::string piece;
+    while (piece.size() + dotLine.size() + 1 <= pieceBytes) {
+        piece.append(dotLine).append("\n");
     }
-    const std::string whole(text.substr(0, point));
-    const std::string fraction(text.substr(point + 1));
-    return std::strtod(whole.c_str(), nullptr) + std::strtod(("0." + fraction).c_str(), nullptr);
+    return piece;
 }
 
-std::string chunkOfOutput() {
-    std::string chunk;
-    while (chunk.size() < chunkSize) {
-        chunk.append(dotLine).append("\n");
-    }
-    chunk.resize(chunkSize);
-    return chunk;
-}
-
-double secondsOfOneInsert(widgets::Memo& memo, const std::string& chunk) {
+double secondsOfOneInsert(widgets::Memo& memo, const std::string& piece) {
     // An interval after the last scroll, so that this insert scrolls to the end at once.
     std::this_thread::sleep_for(widgets::Memo::scrollInterval);
     widgets::Application::processMessages();
     const double start = monotonicSeconds();
-    memo.showOutput(chunk, std::nullopt);
+    memo.showOutput(piece, std::nullopt);
     widgets::Application::processMessages();
     return monotonicSeconds() - start;
 }
 
 } // namespace
 
-std::string fastOutputCommand(double seconds) {
-    return "timeout " + std::to_string(seconds) + " yes '" + std::string(dotLine) + "'";
-}
-
-double displayBytesPerSecond(MainWindowBench& window) {
-    std::vector<double> rates;
-    for (int run = 0; run < 3; ++run) {
-        std::vector<Insert> inserts;
-        const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
-            inserts.push_back({monotonicSeconds(), text.size()});
-        });
-        const double start = monotonicSeconds();
-        window.run(fastOutputCommand(2.5));
-        rates.push_back(steadyRate(inserts, start + 0.3, start + 2.3));
-    }
-    return median(rates);
-}
-
 void reportShowing(MainWindowBench& window, Report& report, const std::string& commandLine,
-                   std::size_t bytes, bool typedInto) {
-    std::size_t shown = 0;
+                   bool typedInto) {
+    // Not counted by bytes inserted: the line that output is still writing goes in again when
+    // it grows, and a long line is cut in lines of the area.
+    bool first = true, whole = false;
     const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
-        if (shown >= bytes) {
-            return; // the closing line, after the whole output
-        }
         const double now = monotonicSeconds();
-        if (shown == 0) {
+        if (first) {
+            first = false;
             report("first", now);
             report("firstBytes", static_cast<double>(text.size()));
-        }
-        shown += text.size();
-        if (shown >= bytes) {
+        } else if (!whole && text.find(closingLine) != std::string_view::npos) {
+            whole = true;
             report("whole", now);
         }
     });
@@ -146,27 +89,68 @@ Measured showingRate(const IsolatedRun& run, std::size_t bytes) {
         return exact(rest / (run.first("whole") - first));
     }
     if (!run.cut) {
-        throw std::runtime_error("the text area got less than the " + std::to_string(bytes) +
-                                 " bytes of the output");
+        throw std::runtime_error("the text area got no closing line after " +
+                                 std::to_string(bytes) + " bytes of output");
     }
     // The whole would have been there later than the cut.
     return below(rest / (run.cutAt - first));
 }
 
-double silentCpuShare(MainWindowBench& window, double seconds) {
-    struct Sample {
-        double wall, cpu;
-    };
-    std::optional<Sample> early, late;
-    const After first(0.5, [&] { early = Sample{monotonicSeconds(), cpuSecondsOfSelf()}; });
-    const After second(seconds - 0.5, [&] {
-        late = Sample{monotonicSeconds(), cpuSecondsOfSelf()};
+void reportCommandTimes(MainWindowBench& window, Report& report, const std::string& commandLine,
+                        const std::string& stampFile) {
+    bool closed = false;
+    const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
+        if (!closed && text.find(closingLine) != std::string_view::npos) {
+            closed = true;
+            report("closing", realtimeSeconds());
+        }
     });
+    report("clicked", monotonicSeconds());
+    window.run(timedCommand(commandLine, stampFile));
+}
+
+WindowCommand commandInWindow(const std::string& scratch, const std::string& commandLine,
+                              double boundSeconds) {
+    const std::string stampFile = scratch + "/stamps.txt";
+    std::filesystem::remove(stampFile);
+    const IsolatedRun run = inWindowProcess(
+        scratch, {.seconds = boundSeconds}, [&](MainWindowBench& window, Report& report) {
+            reportCommandTimes(window, report, commandLine, stampFile);
+        });
+    const auto times = readCommandTimes(stampFile);
+    if (!run.cut) {
+        if (!times || !run.has("closing")) {
+            throw std::runtime_error("the run left no times: " + commandLine);
+        }
+        const double closing = run.first("closing");
+        return {exact(times->seconds()), exact(closing - times->start),
+                exact(closing - times->end)};
+    }
+    // Cut off: once the window has gone, the command ends at its next write, and a stamp
+    // written after that says nothing.
+    if (times && times->end < run.cutAtRealtime) {
+        return {exact(times->seconds()), above(run.cutAtRealtime - times->start),
+                above(run.cutAtRealtime - times->end)};
+    }
+    const Measured bound = above(run.cutAt - run.first("clicked"));
+    return {bound, bound, {0, Measured::Cut::Unknown}};
+}
+
+SilentCosts silentCosts(MainWindowBench& window, double seconds) {
+    struct Sample {
+        double wall, cpu, sleeps;
+    };
+    auto sample = [] { return Sample{monotonicSeconds(), cpuSecondsOfSelf(), sleepsOfSelf()}; };
+    std::optional<Sample> early, late;
+    const After first(0.5, [&] { early = sample(); });
+    const After second(seconds - 0.5, [&] { late = sample(); });
     window.run("sleep " + std::to_string(seconds));
     if (!early || !late) {
         throw std::runtime_error("the silent run handled no timer events");
     }
-    return (late->cpu - early->cpu) / (late->wall - early->wall);
+    const double wall = late->wall - early->wall;
+    // The late sample's own timer woke the process once; that wakeup is the bench's.
+    return {(late->cpu - early->cpu) / wall, (late->sleeps - early->sleeps - 1) / wall};
 }
 
 std::vector<double> writeToTextLatencies(MainWindowBench& window) {
@@ -175,12 +159,12 @@ std::vector<double> writeToTextLatencies(MainWindowBench& window) {
     const InsertWatcher watcher(window.form().MemoAnleitung, [&](std::string_view text) {
         const double now = realtimeSeconds();
         lines.feed(text, [&](std::string_view line) {
-            if (const auto stamp = stampSeconds(line)) {
+            if (const auto stamp = shellSeconds(line)) {
                 latencies.push_back(now - *stamp);
             }
         });
     });
-    // Pauses of random length, so that the writes fall at every point of a polling pass.
+    // Pauses of random length, so that the writes fall at every point of a frame.
     window.run("for i in $(seq 40); do echo \"$EPOCHREALTIME\"; "
                "sleep 0.0$((RANDOM % 4 + 2)); done");
     return latencies;
@@ -198,7 +182,7 @@ std::vector<double> endToClosingLineLatencies(MainWindowBench& window, int runs)
             }
             lines.feed(text, [&](std::string_view line) {
                 if (line.starts_with("E")) {
-                    lastWrite = stampSeconds(line.substr(1));
+                    lastWrite = shellSeconds(line.substr(1));
                 }
             });
         });
@@ -207,27 +191,27 @@ std::vector<double> endToClosingLineLatencies(MainWindowBench& window, int runs)
     return latencies;
 }
 
-InsertCost chunkInsertCost(MainWindowBench& window) {
+InsertCost pieceInsertCost(MainWindowBench& window) {
     constexpr int samples = 31;
     constexpr std::size_t fiveMegabytes = 5 * 1024 * 1024;
     widgets::Memo& memo = window.form().MemoAnleitung;
     memo.setColors({0, 0, 0}, {0, 255, 0});
-    const std::string chunk = chunkOfOutput();
+    const std::string piece = pieceOfOutput();
     std::vector<double> empty, full;
     for (int sample = 0; sample < samples; ++sample) {
         memo.setText("");
         widgets::Application::processMessages();
-        empty.push_back(secondsOfOneInsert(memo, chunk));
+        empty.push_back(secondsOfOneInsert(memo, piece));
     }
     InsertCost cost;
     memo.setText("");
-    // As a run shows it: chunk by chunk, events handled after each.
-    for (std::size_t shown = 0; shown < fiveMegabytes; shown += chunk.size()) {
-        memo.showOutput(chunk, std::nullopt);
+    // As a run shows it: piece by piece, events handled after each.
+    for (std::size_t shown = 0; shown < fiveMegabytes; shown += piece.size()) {
+        memo.showOutput(piece, std::nullopt);
         widgets::Application::processMessages();
     }
     for (int sample = 0; sample < samples; ++sample) {
-        full.push_back(secondsOfOneInsert(memo, chunk));
+        full.push_back(secondsOfOneInsert(memo, piece));
     }
     cost.emptySeconds = median(empty);
     cost.fullSeconds = median(full);

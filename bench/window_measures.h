@@ -16,25 +16,37 @@ namespace bench {
 inline constexpr std::string_view dotLine =
     "[ 12%]  .......... .......... .......... .......... ..........  [ 596.9KB/s]";
 
-// A command line whose child writes axel's progress lines for the seconds, as fast as it can.
-std::string fastOutputCommand(double seconds);
-
-// Bytes per second that reach the text area while a child writes as fast as it can.
-double displayBytesPerSecond(MainWindowBench& window);
-
-// Runs a command that prints the bytes and reports when the text area took the first chunk
-// ("first", with its size as "firstBytes") and when it held them all ("whole"). Typed into
-// from outside on request.
+// Runs a command and reports when the text area took the first piece of its output
+// ("first", with its size as "firstBytes") and when it held all of it, that is when the closing
+// line after it went in ("whole"). Typed into from outside on request.
 void reportShowing(MainWindowBench& window, Report& report, const std::string& commandLine,
-                   std::size_t bytes, bool typedInto);
+                   bool typedInto);
 
 // The rate at which the bytes of a reportShowing run reached the text area, from its first
-// chunk to its last; when the run was cut off, the most it can have been.
+// piece to its last; when the run was cut off, the most it can have been.
 Measured showingRate(const IsolatedRun& run, std::size_t bytes);
 
-// CPU seconds this process spends per second of wall time while its child writes nothing,
-// measured in the middle of a silent run of the seconds.
-double silentCpuShare(MainWindowBench& window, double seconds);
+// Runs the command line timed by its own shell (timedCommand, into the stamp file) and reports
+// the click ("clicked", monotonic) and the moment the closing line went in ("closing", wall
+// clock, the clock of the stamps).
+void reportCommandTimes(MainWindowBench& window, Report& report, const std::string& commandLine,
+                        const std::string& stampFile);
+
+// A command run in a window process of its own, timed by its own shell; cut off at the bound.
+struct WindowCommand {
+    Measured seconds;      // the command's own time
+    Measured toClosing;    // from its start to the closing line: all its output shown
+    Measured endToClosing; // from its end to the closing line
+};
+WindowCommand commandInWindow(const std::string& scratch, const std::string& commandLine,
+                              double boundSeconds);
+
+// What a silent run costs this process, measured in its middle.
+struct SilentCosts {
+    double cpuShare = 0;         // CPU seconds per second of wall time
+    double wakeupsPerSecond = 0; // the sleeps of all its threads that ended, per second
+};
+SilentCosts silentCosts(MainWindowBench& window, double seconds);
 
 // Seconds from the moment a child writes a line to the moment the line is in the text area,
 // one value per line.
@@ -43,12 +55,15 @@ std::vector<double> writeToTextLatencies(MainWindowBench& window);
 // Seconds from a child's last write just before it ends to the closing line, one per run.
 std::vector<double> endToClosingLineLatencies(MainWindowBench& window, int runs);
 
+// The most a frame takes from a run's queue in one piece.
+inline constexpr std::size_t pieceBytes = 16u << 10;
+
 struct InsertCost {
-    double emptySeconds = 0; // one chunk of output into an empty text area, events included
+    double emptySeconds = 0; // one piece of output into an empty text area, events included
     double fullSeconds = 0;  // the same with 5 MB in the text area
 };
-// Medians over many chunks.
-InsertCost chunkInsertCost(MainWindowBench& window);
+// Medians over many pieces.
+InsertCost pieceInsertCost(MainWindowBench& window);
 
 // CPU seconds this process spends on one run of the command, from the click to its end and
 // the idle work GTK left for afterwards.

@@ -138,7 +138,7 @@ class ReportReader {
 };
 
 // Types into the window while its run goes on: one key press at a time, the next one a short
-// while after the last has shown, so that the presses fall at every point of a pass.
+// while after the last has shown, so that the presses fall at every point of a frame.
 class Typist {
   public:
     void heard(const std::string& name, double value, double now, IsolatedRun& run) {
@@ -146,7 +146,7 @@ class Typist {
             window_ = static_cast<unsigned long>(value);
         } else if (name == "typing") {
             typing_ = true;
-            nextAt_ = now + 0.1;
+            nextAt_ = now + 0.01;
         } else if (name == "typed") {
             typing_ = false;
         } else if (name == "shown" && sentAt_) {
@@ -197,6 +197,7 @@ class Watch {
         if (now > deadline_ || run_.peakMegabytes > bounds_.megabytes) {
             run_.cut = true;
             run_.cutAt = now;
+            run_.cutAtRealtime = realtimeSeconds();
             return false;
         }
         typist_.tick(now);
@@ -301,9 +302,21 @@ IsolatedRun inWindowProcess(const std::string& downloadFolder, const Bounds& bou
     return run;
 }
 
+namespace {
+
+bool typedInto(const IsolatedRun& run) {
+    return !run.keyLatencies.empty() || run.keyWaiting;
+}
+
+} // namespace
+
+std::string keyFailure(const IsolatedRun& run) {
+    return typedInto(run) ? "" : "the run was over before a key press was typed";
+}
+
 Measured worstKeyLatency(const IsolatedRun& run) {
-    if (run.keyLatencies.empty() && !run.keyWaiting) {
-        throw std::runtime_error("no key press was typed into the window");
+    if (!typedInto(run)) {
+        return failed();
     }
     const double worst = run.keyLatencies.empty()
                              ? 0
@@ -315,6 +328,9 @@ Measured worstKeyLatency(const IsolatedRun& run) {
 }
 
 Measured medianKeyLatency(const IsolatedRun& run) {
+    if (!typedInto(run)) {
+        return failed();
+    }
     std::vector<double> latencies = run.keyLatencies;
     if (run.keyWaiting) {
         latencies.push_back(*run.keyWaiting);

@@ -42,6 +42,7 @@ struct IsolatedRun {
     std::map<std::string, std::vector<double>> reports;
     bool cut = false;                 // the time or memory bound ended it
     double cutAt = 0;                 // when, in monotonic seconds
+    double cutAtRealtime = 0;         // and by the wall clock
     double peakMegabytes = 0;         // the largest resident set of the window process
     std::vector<double> keyLatencies; // seconds from a key press sent to its showing
     // How long a key press had waited without showing when the process ended.
@@ -60,8 +61,10 @@ IsolatedRun inWindowProcess(const std::string& downloadFolder, const Bounds& bou
                             const WindowMeasure& measure);
 
 // The slowest key press of the run, and the median one; a key press still waiting at the end
-// makes either a lower bound.
+// makes either a lower bound. Failed when the run was over before a key press was typed.
 Measured worstKeyLatency(const IsolatedRun& run);
 Measured medianKeyLatency(const IsolatedRun& run);
+// Why those failed, or empty.
+std::string keyFailure(const IsolatedRun& run);
 
 } // namespace bench

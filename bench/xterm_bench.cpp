@@ -1,10 +1,12 @@
 #include "bench/xterm_bench.h"
 
 #include "bench/clocks.h"
+#include "bench/command_clock.h"
 #include "bench/spawned.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -62,6 +64,29 @@ double xtermCpuSeconds(const std::vector<std::string>& command, const std::strin
     }
     checkFonts(errorLog);
     return cpuSeconds;
+}
+
+double xtermCommandSeconds(const std::string& commandLine, const std::string& stampFile,
+                           const std::string& errorLog, double timeoutSeconds) {
+    std::filesystem::remove(stampFile);
+    {
+        const Spawned xterm(
+            {"xterm", "-e", "/bin/bash", "-c", timedCommand(commandLine, stampFile)},
+            {.output = std::nullopt, .error = errorLog});
+        const double deadline = monotonicSeconds() + timeoutSeconds;
+        while (!xterm.ended()) {
+            if (monotonicSeconds() > deadline) {
+                throw std::runtime_error("xterm did not end in time");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    checkFonts(errorLog);
+    const auto times = readCommandTimes(stampFile);
+    if (!times) {
+        throw std::runtime_error("the command in xterm left no times: " + commandLine);
+    }
+    return times->seconds();
 }
 
 } // namespace bench

@@ -20,4 +20,10 @@ struct XtermWithoutFonts : std::runtime_error {
 double xtermCpuSeconds(const std::vector<std::string>& command, const std::string& errorLog,
                        double timeoutSeconds = 120);
 
+// The command line's own seconds while xterm shows its output (`xterm -e /bin/bash -c ...`,
+// timed by the shell as timedCommand does): a terminal takes output as the command writes it,
+// so this is the time xterm takes to show all of it. Throws as above.
+double xtermCommandSeconds(const std::string& commandLine, const std::string& stampFile,
+                           const std::string& errorLog, double timeoutSeconds = 120);
+
 } // namespace bench
