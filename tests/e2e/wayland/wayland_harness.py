@@ -22,7 +22,6 @@ from harness import (
     WINDOW_TIMEOUT, Dialog, Program, ProgramTestCase, descendants, has_state, text_of, wait_for,
 )
 
-DIALOG_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
 KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "slash": 0x2F}
 
 
@@ -125,15 +124,6 @@ class WaylandProgram(Program):
         node = wait_for(self._dialog_node, lambda n: n is not None, "the dialog's accessible",
                         timeout)
         return WaylandDialog(toplevel, node)
-
-    def _dialog_node(self):
-        self.app.clear_cache()  # dialogs come and go
-        nodes = [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
-        nodes = [
-            n for n in nodes
-            if n is not None and n.getRole() in DIALOG_ROLES and has_state(n, pyatspi.STATE_SHOWING)
-        ]
-        return nodes[0] if len(nodes) == 1 else None
 
     def wait_no_dialog(self, timeout=WINDOW_TIMEOUT):
         alone = [self.toplevel.surface]
