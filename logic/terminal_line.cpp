@@ -1,5 +1,6 @@
 #include "logic/terminal_line.h"
 
+#include <algorithm>
 #include <glib.h>
 
 namespace logic {
@@ -52,6 +53,24 @@ void TerminalLine::feed(std::string_view text, std::string& ended) {
             if (end > at) {
                 line_.append(text.substr(at, end - at));
                 cursor_ = line_.size();
+                at = end;
+                continue;
+            }
+        }
+        // A line redrawn after a carriage return: plain ASCII over plain ASCII, a run at a time.
+        if (state_ == State::Text && cursor_ < line_.size()) {
+            std::size_t end = at;
+            while (end < text.size() && end - at < line_.size() - cursor_ &&
+                   static_cast<unsigned char>(text[end]) >= 0x20 &&
+                   static_cast<unsigned char>(text[end]) < 0x7F &&
+                   static_cast<unsigned char>(line_[cursor_ + (end - at)]) < 0x80) {
+                ++end;
+            }
+            if (end > at) {
+                std::copy(text.begin() + static_cast<std::ptrdiff_t>(at),
+                          text.begin() + static_cast<std::ptrdiff_t>(end),
+                          line_.begin() + static_cast<std::ptrdiff_t>(cursor_));
+                cursor_ += end - at;
                 at = end;
                 continue;
             }
