@@ -26,7 +26,7 @@ void OutputQueue::push(std::string_view text) {
     }
 }
 
-OutputQueue::Piece OutputQueue::take(std::size_t budget) {
+OutputQueue::Piece OutputQueue::take(std::size_t budget, bool withCurrent) {
     Piece piece;
     while (!lines_.empty()) {
         Chunk& chunk = lines_.front();
@@ -57,7 +57,7 @@ OutputQueue::Piece OutputQueue::take(std::size_t budget) {
             break;
         }
     }
-    if (lines_.empty() && currentChanged_) {
+    if (lines_.empty() && currentChanged_ && withCurrent) {
         // Bounded once a piece, not at every read that changes it.
         lineBound_.restart();
         piece.current = lineBound_.feed(terminal_.current());

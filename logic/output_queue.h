@@ -39,8 +39,10 @@ class OutputQueue {
         bool withCurrent = false;
     };
     // At most about `budget` bytes of ended lines, at least one line; then the current line
-    // when nothing ended is left.
-    Piece take(std::size_t budget);
+    // when nothing ended is left, unless `withCurrent` is false: then it goes on waiting.
+    Piece take(std::size_t budget, bool withCurrent = true);
+    // The bytes of the line still being written, before it is bounded.
+    std::size_t currentBytes() const { return terminal_.current().size(); }
     // Nothing is waiting to be shown.
     bool empty() const { return lines_.empty() && !currentChanged_; }
     // The oldest lines let go since the start, because they waited past the bounds.

@@ -84,8 +84,16 @@ void OutputFeed::showFrame() {
         return;
     }
     lastFrame_ = Clock::now();
+    const bool wide = queue_.currentBytes() > Memo::maxLineBytes;
+    const bool currentDue = !wide || lastFrame_ - lastWideLine_ >= wideLineInterval;
     while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork) {
-        logic::OutputQueue::Piece piece = queue_.take(pieceBytes);
+        logic::OutputQueue::Piece piece = queue_.take(pieceBytes, currentDue);
+        if (piece.ended.empty() && !piece.withCurrent) {
+            break; // only a wide line waits, for its time
+        }
+        if (piece.withCurrent && wide) {
+            lastWideLine_ = lastFrame_;
+        }
         memo_.showOutput(piece.ended, piece.withCurrent
                                           ? std::optional<std::string_view>(piece.current)
                                           : std::nullopt);

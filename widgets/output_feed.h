@@ -18,7 +18,9 @@ namespace widgets {
 // arrives while the area keeps up, and the area takes output at most once a frame. A frame
 // shows at most frameWork of output, then leaves the rest for the next one, so that input is
 // answered in between however fast output comes; what waits meanwhile is bounded like the
-// area's scrollback, oldest lines first.
+// area's scrollback, oldest lines first. A line being redrawn in place that is wider than a row
+// of the area (a progress bar drawn for a screen of tens of kilobytes) shows at most every
+// wideLineInterval: each showing lays out all of it again.
 //
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the
@@ -27,6 +29,7 @@ class OutputFeed {
   public:
     static constexpr std::chrono::microseconds frame{16'667};
     static constexpr std::chrono::microseconds frameWork{8'000};
+    static constexpr std::chrono::milliseconds wideLineInterval{100};
 
     // The priority at which a run reads its command's output: below redrawing, so that the
     // window is drawn while output pours in, and above the layout of lines that have scrolled
@@ -56,6 +59,7 @@ class OutputFeed {
     logic::OutputQueue queue_;
     GSource* frame_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::time_point lastWideLine_{}; // last showing of a wide current line
 };
 
 } // namespace widgets

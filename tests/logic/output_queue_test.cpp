@@ -38,6 +38,14 @@ TEST(OutputQueue, TakesWholeLinesWithinTheBudgetAndTheCurrentLineLast) {
     EXPECT_EQ(queue.take(100).current, "PARTial");
     queue.push("");
     EXPECT_TRUE(queue.empty());
+    // Held back, the current line waits for a later piece; the ended lines go all the same.
+    queue.push("\nnext");
+    piece = queue.take(100, false);
+    EXPECT_EQ(piece.ended, "PARTial\n");
+    EXPECT_FALSE(piece.withCurrent);
+    EXPECT_FALSE(queue.empty());
+    EXPECT_EQ(queue.currentBytes(), 4u);
+    EXPECT_EQ(queue.take(100).current, "next");
 }
 
 // Lines longer than the bound continue on new lines, ended or still being written, and so do
@@ -56,8 +64,8 @@ TEST(OutputQueue, LinesAreBoundedAsShown) {
 // Output that waits past the bounds lets its oldest whole lines go, and what stays is the
 // newest, in order.
 TEST(OutputQueue, OldestLinesGoPastTheBounds) {
-    for (const OutputQueue::Bounds bounds :
-         {OutputQueue::Bounds{100, 1u << 20, 64, 64, 64}, OutputQueue::Bounds{100000, 500, 64, 64, 64}}) {
+    for (const OutputQueue::Bounds bounds : {OutputQueue::Bounds{100, 1u << 20, 64, 64, 64},
+                                             OutputQueue::Bounds{100000, 500, 64, 64, 64}}) {
         OutputQueue queue(bounds);
         for (int i = 1; i <= 1000; i += 10) {
             queue.push(lines(i, i + 9));
