@@ -19,9 +19,11 @@
 
 #include "bench/figure_sets.h"
 
+#include <X11/Xlib.h>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +62,14 @@ bool wanted(const std::string& set) {
 
 int main(int argc, char** argv) try {
     const Setup setup = parseOptions(argc, argv);
+    // An X server that loses its last client resets and refuses connections meanwhile, and the
+    // window processes come and go one after another: one of them found the server so. One
+    // connection held for the whole bench keeps it up.
+    const std::unique_ptr<Display, int (*)(Display*)> keepServerUp(XOpenDisplay(nullptr),
+                                                                   &XCloseDisplay);
+    if (!keepServerUp) {
+        throw std::runtime_error("cannot open the X display in DISPLAY");
+    }
     using Adder = void (*)(const Setup&, std::vector<bench::Figure>&);
     const std::vector<std::pair<std::string, Adder>> sets{
         {"startup", bench::addStartupFigures},   {"output", bench::addOutputFigures},
