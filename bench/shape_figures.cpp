@@ -17,14 +17,39 @@ struct Showing {
     std::string keyFailure;
 };
 
+// A single showing of a few megabytes takes a fraction of a second and sees a handful of key
+// presses, so each is shown several times: the median rate, and the key presses of all rounds.
+constexpr int showingRounds = 5;
+
 Showing showTypedInto(const Setup& setup, const std::string& commandLine, std::size_t bytes,
                       double seconds) {
-    const IsolatedRun run = inWindowProcess(setup.scratch, {.seconds = seconds},
-                                            [&](MainWindowBench& window, Report& report) {
-                                                reportShowing(window, report, commandLine, true);
-                                            });
-    Showing showing{showingRate(run, bytes), worstKeyLatency(run), medianKeyLatency(run),
-                    keyFailure(run)};
+    std::vector<double> rates;
+    std::optional<Measured> cutRate; // a round cut off by its bound stands for all
+    IsolatedRun keys;
+    for (int round = 0; round < showingRounds; ++round) {
+        const IsolatedRun run = inWindowProcess(
+            setup.scratch, {.seconds = seconds}, [&](MainWindowBench& window, Report& report) {
+                reportShowing(window, report, commandLine, true);
+            });
+        const Measured rate = showingRate(run, bytes);
+        if (rate.cut != Measured::Cut::No) {
+            cutRate = rate;
+            keys = run;
+            break;
+        }
+        rates.push_back(rate.value);
+        keys.keyLatencies.insert(keys.keyLatencies.end(), run.keyLatencies.begin(),
+                                 run.keyLatencies.end());
+        // A press still waiting when its round ended counts as at least that slow.
+        if (run.keyWaiting) {
+            if (keys.keyWaiting) {
+                keys.keyLatencies.push_back(std::min(*keys.keyWaiting, *run.keyWaiting));
+            }
+            keys.keyWaiting = std::max(keys.keyWaiting.value_or(0), *run.keyWaiting);
+        }
+    }
+    Showing showing{cutRate.value_or(exact(median(rates))), worstKeyLatency(keys),
+                    medianKeyLatency(keys), keyFailure(keys)};
     showing.kilobytesPerSecond.value /= 1000;
     showing.slowestKeyMilliseconds.value *= 1000;
     showing.medianKeyMilliseconds.value *= 1000;

@@ -45,11 +45,10 @@ std::string pieceOfOutput() {
 }
 
 double secondsOfOneInsert(widgets::Memo& memo, const std::string& piece) {
-    // An interval after the last scroll, so that this insert scrolls to the end at once.
-    std::this_thread::sleep_for(widgets::Memo::scrollInterval);
     widgets::Application::processMessages();
     const double start = monotonicSeconds();
     memo.showOutput(piece, std::nullopt);
+    memo.followOutput();
     widgets::Application::processMessages();
     return monotonicSeconds() - start;
 }
@@ -208,6 +207,7 @@ InsertCost pieceInsertCost(MainWindowBench& window) {
     // As a run shows it: piece by piece, events handled after each.
     for (std::size_t shown = 0; shown < fiveMegabytes; shown += piece.size()) {
         memo.showOutput(piece, std::nullopt);
+        memo.followOutput();
         widgets::Application::processMessages();
     }
     for (int sample = 0; sample < samples; ++sample) {

@@ -74,16 +74,21 @@ void Memo::setColors(Rgb background, Rgb foreground) {
     toolkit::setTextColors(view_, background, foreground);
 }
 
-void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
-    show(ended, current, Scroll::WithinFrames);
+// A scroll to the end lays out about a screen of the lines before the end. Lines shown but not
+// laid out yet that stand where the view is drawn are drawn all the same, each laid out on the
+// way: GTK 3 draws a margin above the view too, and the lines that a scroll after a whole frame
+// of output leaves unlaid there took it more than a second to draw for a frame of long lines.
+// So output scrolls once a frame, after the frame's first piece: what the frame adds after it
+// lies below the end of the view, and is laid out as the view comes to it. Scrolls at every
+// piece would lay out a screen at each.
+void Memo::followOutput() {
+    if (unfollowed_ && following_) {
+        scrollToEnd();
+    }
+    unfollowed_ = false;
 }
 
-// Output that pours in would scroll the view at every piece, and each scroll lays out and draws
-// the lines it brings on screen: all of them, once more than a view of output comes between two
-// scrolls. So output scrolls the view at most once a scrollInterval, which still looks
-// continuous. The lines that come in between are followed by the next scroll, or, once output
-// pauses, by keepFollowing as soon as they are laid out.
-void Memo::show(std::string_view ended, std::optional<std::string_view> current, Scroll scroll) {
+void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
     const std::string_view now = current.value_or("");
     if (ended.empty() && now == tail_) {
         return;
@@ -109,7 +114,6 @@ void Memo::show(std::string_view ended, std::optional<std::string_view> current,
         rest.append(now.substr(keep - ended.size()));
     }
 
-    const bool following = following_;
     showing_ = true;
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter tail;
@@ -124,10 +128,7 @@ void Memo::show(std::string_view ended, std::optional<std::string_view> current,
     gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
     letOldLinesGo();
-    if (following && (scroll == Scroll::AtOnce ||
-                      std::chrono::steady_clock::now() >= lastScroll_ + scrollInterval)) {
-        scrollToEnd();
-    }
+    unfollowed_ = true;
     showing_ = false;
 }
 
@@ -145,7 +146,8 @@ void Memo::appendLine(std::string_view text) {
     line.append(text);
     line.push_back('\n');
     // The program's own lines close a run: the view shows them at once.
-    show(line, std::string_view(), Scroll::AtOnce);
+    showOutput(line, std::string_view());
+    followOutput();
 }
 
 // Replaces what is shown of the line output is still writing, after its first `keep` bytes,
@@ -259,7 +261,6 @@ bool Memo::showsEnd() const {
 }
 
 void Memo::scrollToEnd() {
-    lastScroll_ = std::chrono::steady_clock::now();
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);

@@ -26,17 +26,16 @@ class Memo : public Control {
         std::size_t lines = maxLines;
         std::size_t bytes = maxBytes;
     };
-    // A line of output longer than this continues on a new line of the area.
-    static constexpr std::size_t maxLineBytes = 8u << 10;
+    // A line of output longer than this continues on a new line of the area. The area lays out
+    // each line it draws whole, and a line that wraps by character costs it more than its length:
+    // a few rows' worth keeps that cheap.
+    static constexpr std::size_t maxLineBytes = 1u << 10;
     // A run of combining marks longer than this continues on a new line.
     static constexpr std::size_t maxMarkRunBytes = 1u << 10;
     // A run of blanks longer than this continues on a new line.
     static constexpr std::size_t maxBlankRunBytes = 256;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
-    // Output that follows the end scrolls the view no more often than this: 30 times a second,
-    // about as often as a terminal redraws while output pours in.
-    static constexpr std::chrono::microseconds scrollInterval{33'333};
 
     explicit Memo(const ControlDefinition& definition);
 
@@ -47,9 +46,12 @@ class Memo : public Control {
     // caret and a selection stay where they are. `ended` are whole lines that follow what is
     // shown; `current`, when given, is the line that output is still writing, and replaces the
     // one shown before (the ended lines begin with the last state of that one). Only that line
-    // changes: lines that ended stay as they are. While the view shows the end it follows the
-    // end; scrolled away, it stays where the user put it.
+    // changes: lines that ended stay as they are.
     void showOutput(std::string_view ended, std::optional<std::string_view> current);
+    // Scrolls the view to the end of the output shown, if it follows the end: while the view
+    // shows the end it follows it; scrolled away, it stays where the user put it. Output calls
+    // it once a frame.
+    void followOutput();
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
@@ -57,8 +59,6 @@ class Memo : public Control {
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
 
   private:
-    enum class Scroll { WithinFrames, AtOnce };
-    void show(std::string_view ended, std::optional<std::string_view> current, Scroll scroll);
     void replaceTail(std::size_t keep, std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
     void letOldLinesGo();
@@ -73,11 +73,11 @@ class Memo : public Control {
     GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
-    std::string tail_;      // the line output is still writing, as shown from tailMark_ on
-    std::size_t bytes_ = 0; // of the whole text
-    bool following_ = true; // output scrolls the view to the end
-    bool showing_ = false;  // output is going in, and scrolls the view itself
-    std::chrono::steady_clock::time_point lastScroll_{}; // output's last scroll to the end
+    std::string tail_;        // the line output is still writing, as shown from tailMark_ on
+    std::size_t bytes_ = 0;   // of the whole text
+    bool following_ = true;   // output scrolls the view to the end
+    bool showing_ = false;    // output is going in, and scrolls the view itself
+    bool unfollowed_ = false; // output went in since the view last followed it
 };
 
 } // namespace widgets

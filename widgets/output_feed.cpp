@@ -86,6 +86,7 @@ void OutputFeed::showFrame() {
     lastFrame_ = Clock::now();
     const bool wide = queue_.currentBytes() > Memo::maxLineBytes;
     const bool currentDue = !wide || lastFrame_ - lastWideLine_ >= wideLineInterval;
+    bool followed = false;
     while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork) {
         logic::OutputQueue::Piece piece = queue_.take(pieceBytes, currentDue);
         if (piece.ended.empty() && !piece.withCurrent) {
@@ -97,6 +98,11 @@ void OutputFeed::showFrame() {
         memo_.showOutput(piece.ended, piece.withCurrent
                                           ? std::optional<std::string_view>(piece.current)
                                           : std::nullopt);
+        // Once a frame, after its first piece: see Memo::followOutput.
+        if (!followed) {
+            memo_.followOutput();
+            followed = true;
+        }
     }
 }
 

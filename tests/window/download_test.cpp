@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(, ProgressMeterTest,
                                        "100 3072k  100 3072k"},
                              // A few lines of its own, then the bar, as wide as axel takes a screen
                              // without a terminal to be (tens of kilobytes, from run to run): a
-                             // line of the area for each 8 KiB of it.
-                             MeterCase{"AxelAlternate", "axel -a -n 1 URL", 24, "[100%]"}),
+                             // line of the area for each line bound of it.
+                             MeterCase{"AxelAlternate", "axel -a -n 1 URL",
+                                       10 + (64u << 10) / widgets::Memo::maxLineBytes, "[100%]"}),
                          nameOfTableCase<MeterCase>);
 
 // A download that fails says why, and that axel ended with an error.

@@ -1,6 +1,7 @@
 // What a run shows in the text area: what the command wrote to standard output and standard
 // error, how it ended unless with 0, then the closing line.
 
+#include "process/output_reader.h"
 #include "window_fixture.h"
 
 namespace windowtest {
@@ -24,12 +25,25 @@ std::string repeated(const std::string& piece, int times) {
     return out;
 }
 
-// A command that writes its whole output with a single write(2), so that the first read takes
-// exactly 2048 bytes of it: the pipe holds all of it at once or nothing.
-std::string writtenAtOnce(int leadingLetters, const std::string& pythonBytesAfter) {
-    return "/usr/bin/python3 -c 'import os; os.write(1, b\"a\" * " +
-           std::to_string(leadingLetters) + " + b\"" + pythonBytesAfter + "\")'";
+// Lines of 63 letters, `bytes` bytes in all.
+std::string leadingLines(int bytes) {
+    std::string out;
+    for (int at = 0; at < bytes; ++at) {
+        out.push_back(at % 64 == 63 ? '\n' : 'a');
+    }
+    return out;
 }
+
+// A command that writes its whole output with a single write(2), more than the pipe holds, so
+// that the first read takes exactly one read's worth of it, the leading lines and then the
+// first bytes of the character after them.
+std::string writtenAtOnce(int leadingBytes, const std::string& pythonBytesAfter) {
+    return "/usr/bin/python3 -c 'import os; os.write(1, (b\"a\" * 63 + b\"\\n\") * " +
+           std::to_string(leadingBytes / 64) + " + b\"a\" * " + std::to_string(leadingBytes % 64) +
+           " + b\"" + pythonBytesAfter + "\")'";
+}
+
+constexpr int readSize = process::OutputReader::readSize;
 
 struct OutputCase {
     const char* name;
@@ -97,16 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                    numbersUpTo(20000) + closingLine},
         // Written in a moment and left in the pipe when the command ends.
         OutputCase{"StillWaitingAtTheEnd", "seq 1 10000", numbersUpTo(10000) + closingLine},
-        OutputCase{"ThreeByteCharacterCutAfterOneByte", writtenAtOnce(2047, threeBytes + "b\\n"),
-                   std::string(2047, 'a') + "€b\n" + closingLine},
-        OutputCase{"ThreeByteCharacterCutAfterTwoBytes", writtenAtOnce(2046, threeBytes + "b\\n"),
-                   std::string(2046, 'a') + "€b\n" + closingLine},
-        OutputCase{"FourByteCharacterCutAfterOneByte", writtenAtOnce(2047, fourBytes + "\\n"),
-                   std::string(2047, 'a') + "\U0001F600\n" + closingLine},
-        OutputCase{"FourByteCharacterCutAfterTwoBytes", writtenAtOnce(2046, fourBytes + "\\n"),
-                   std::string(2046, 'a') + "\U0001F600\n" + closingLine},
-        OutputCase{"FourByteCharacterCutAfterThreeBytes", writtenAtOnce(2045, fourBytes + "\\n"),
-                   std::string(2045, 'a') + "\U0001F600\n" + closingLine},
+        OutputCase{"ThreeByteCharacterCutAfterOneByte",
+                   writtenAtOnce(readSize - 1, threeBytes + "b\\n"),
+                   leadingLines(readSize - 1) + "€b\n" + closingLine},
+        OutputCase{"ThreeByteCharacterCutAfterTwoBytes",
+                   writtenAtOnce(readSize - 2, threeBytes + "b\\n"),
+                   leadingLines(readSize - 2) + "€b\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterOneByte",
+                   writtenAtOnce(readSize - 1, fourBytes + "\\n"),
+                   leadingLines(readSize - 1) + "\U0001F600\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterTwoBytes",
+                   writtenAtOnce(readSize - 2, fourBytes + "\\n"),
+                   leadingLines(readSize - 2) + "\U0001F600\n" + closingLine},
+        OutputCase{"FourByteCharacterCutAfterThreeBytes",
+                   writtenAtOnce(readSize - 3, fourBytes + "\\n"),
+                   leadingLines(readSize - 3) + "\U0001F600\n" + closingLine},
         OutputCase{"LatinOneBytes", "printf 'Gr\\xfc\\xdfe\\n'",
                    "Gr" + replacement + replacement + "e\n" + closingLine},
         OutputCase{"ZeroBytes", "printf 'a\\0b\\0\\n'",

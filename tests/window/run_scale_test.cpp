@@ -63,7 +63,7 @@ TEST_F(RunScaleTest, LongLineIsShownWholeOnLinesOfBoundedLength) {
 // The unfinished end of a line is shown while output pauses, not only when the line ends, and
 // what follows continues it.
 TEST_F(RunScaleTest, UnfinishedLineShowsWhileOutputPauses) {
-    const std::size_t length = 6000;
+    const std::size_t length = widgets::Memo::maxLineBytes - 1;
     // The command waits, for long, until the test has seen the line shown.
     OnceWhen pause([&] { return memo() == std::string(length, 'x'); },
                    [&] { std::ofstream(scratch_ / "go").put('\n'); });
@@ -74,7 +74,7 @@ TEST_F(RunScaleTest, UnfinishedLineShowsWhileOutputPauses) {
 }
 
 TEST_F(RunScaleTest, EndOfALongLineComesBeforeHowTheCommandEnded) {
-    const std::size_t length = 6000;
+    const std::size_t length = widgets::Memo::maxLineBytes - 1;
     run("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x; exit 3");
     EXPECT_EQ(memo(), std::string(length, 'x') + "\n" + exitStatusLine(3) + closingLine);
 }
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     , RunWideWordTest,
     ::testing::Values(
         WideWordCase{"Checksum", "echo sha256 $(head -c 64 /dev/zero | tr '\\0' 0) datei", 70},
-        WideWordCase{"KilobytesWithoutSpace", "head -c 3000 /dev/zero | tr '\\0' 0; echo", 2999}),
+        WideWordCase{"KilobytesWithoutSpace", "head -c 1000 /dev/zero | tr '\\0' 0; echo", 999}),
     nameOfTableCase<WideWordCase>);
 
 struct BoundCase {

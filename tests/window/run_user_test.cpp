@@ -137,16 +137,17 @@ TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
     EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
 }
 
-// Output that comes faster than the view's scroll interval scrolls it once an interval; what came
-// in between is still followed once it is laid out, unless the user has scrolled away.
-class ScrollIntervalTest : public RunUserTest {
+// Output scrolls the view once a frame; what came since is still followed once it is laid out,
+// unless the user has scrolled away.
+class ScrollPerFrameTest : public RunUserTest {
   protected:
     // Ends with output the view has not scrolled to.
-    void appendTwiceWithinAnInterval() {
+    void appendTwiceWithinAFrame() {
         widgets::Memo& area = form().MemoAnleitung;
         area.setText("");
         area.showOutput(numbered("", 1, 300), std::nullopt);
-        pump(); // laid out, at the end, and more than an interval ago
+        area.followOutput();
+        pump(); // laid out, at the end
         area.showOutput(numbered("", 301, 310), std::nullopt);
         area.showOutput(numbered("", 311, 320), std::nullopt);
     }
@@ -163,15 +164,15 @@ class ScrollIntervalTest : public RunUserTest {
     }
 };
 
-TEST_F(ScrollIntervalTest, OutputWithinAnIntervalIsFollowedToTheEnd) {
-    appendTwiceWithinAnInterval();
+TEST_F(ScrollPerFrameTest, OutputWithinAFrameIsFollowedToTheEnd) {
+    appendTwiceWithinAFrame();
     pumpForAWhile();
     EXPECT_TRUE(viewShowsTheEnd());
     EXPECT_TRUE(lineIsInView(319)) << "the last line of output is not in view";
 }
 
-TEST_F(ScrollIntervalTest, OutputWithinAnIntervalLeavesTheViewWhereTheUserPutIt) {
-    appendTwiceWithinAnInterval();
+TEST_F(ScrollPerFrameTest, OutputWithinAFrameLeavesTheViewWhereTheUserPutIt) {
+    appendTwiceWithinAFrame();
     gtk_adjustment_set_value(memoScroll(), 100);
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100);
@@ -179,16 +180,19 @@ TEST_F(ScrollIntervalTest, OutputWithinAnIntervalLeavesTheViewWhereTheUserPutIt)
 
 // A scroll of the user's that comes right after output scrolled the view, before events are
 // handled, is the user's: neither that scroll nor the next output takes the view back.
-TEST_F(ScrollIntervalTest, ScrollOfTheUserRightAfterOutputStays) {
+TEST_F(ScrollPerFrameTest, ScrollOfTheUserRightAfterOutputStays) {
     widgets::Memo& area = form().MemoAnleitung;
     area.setText("");
     area.showOutput(numbered("", 1, 300), std::nullopt);
-    pumpForAWhile(); // laid out, at the end, and more than an interval ago
+    area.followOutput();
+    pumpForAWhile(); // laid out, at the end
     area.showOutput(numbered("", 301, 310), std::nullopt);
+    area.followOutput();
     gtk_adjustment_set_value(memoScroll(), 100);
     pump();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the view went back to the end";
     area.showOutput(numbered("", 311, 320), std::nullopt);
+    area.followOutput();
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
 }
