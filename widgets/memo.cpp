@@ -253,6 +253,11 @@ void Memo::letOldLinesGo() {
     bytes_ -= dropped;
 }
 
+bool Memo::overflows() const {
+    GtkAdjustment* scroll = verticalScroll();
+    return gtk_adjustment_get_upper(scroll) > gtk_adjustment_get_page_size(scroll);
+}
+
 bool Memo::showsEnd() const {
     GtkAdjustment* scroll = verticalScroll();
     // A pixel of slack: the view scrolled to the end may stop a fraction short of it.

@@ -52,6 +52,8 @@ class Memo : public Control {
     // shows the end it follows it; scrolled away, it stays where the user put it. Output calls
     // it once a frame.
     void followOutput();
+    // The text is taller than the view: the view can scroll.
+    bool overflows() const;
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }

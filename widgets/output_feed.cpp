@@ -87,6 +87,7 @@ void OutputFeed::showFrame() {
     const bool wide = queue_.currentBytes() > Memo::maxLineBytes;
     const bool currentDue = !wide || lastFrame_ - lastWideLine_ >= wideLineInterval;
     bool followed = false;
+    const bool firstOverflow = !memo_.overflows();
     while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork) {
         logic::OutputQueue::Piece piece = queue_.take(pieceBytes, currentDue);
         if (piece.ended.empty() && !piece.withCurrent) {
@@ -98,10 +99,16 @@ void OutputFeed::showFrame() {
         memo_.showOutput(piece.ended, piece.withCurrent
                                           ? std::optional<std::string_view>(piece.current)
                                           : std::nullopt);
-        // Once a frame, after its first piece: see Memo::followOutput.
+        // Once a frame, after its first piece: see Memo::followOutput. The frame in which the
+        // text first grows taller than the view ends there: GTK 3 then draws the view and a
+        // margin around it afresh, laying out on the way every line below the view that it has
+        // not laid out yet, which took it up to 1.4 s for the rest of a frame of long lines.
         if (!followed) {
             memo_.followOutput();
             followed = true;
+            if (firstOverflow && memo_.overflows()) {
+                break;
+            }
         }
     }
 }
