@@ -31,7 +31,7 @@ class Memo : public Control {
     // a few rows' worth keeps that cheap.
     static constexpr std::size_t maxLineBytes = 1u << 10;
     // A run of combining marks longer than this continues on a new line.
-    static constexpr std::size_t maxMarkRunBytes = 1u << 10;
+    static constexpr std::size_t maxMarkRunBytes = 256;
     // A run of blanks longer than this continues on a new line.
     static constexpr std::size_t maxBlankRunBytes = 256;
     // A line with a word longer than this wraps by character, not by word.
