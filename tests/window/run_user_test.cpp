@@ -97,12 +97,19 @@ TEST_F(RunUserTest, ViewFollowsTheEndOnlyWhileItShowsTheEnd) {
     form().EditBefehl.setText(
         afterGo("seq 1 300", "seq 301 600; until [ -e go2 ]; do sleep 0.01; done; seq 601 900"));
     double scrolledTo = -1;
-    OnceWhen scrollUp([this] { return memo().ends_with("\n300\n"); },
-                      [&] {
-                          gtk_adjustment_set_value(memoScroll(), 100);
-                          scrolledTo = gtk_adjustment_get_value(memoScroll());
-                          go();
-                      });
+    // Only once the view has laid out enough of the lines to scroll up to 100: before, the
+    // scroll range ends where laying out has got to, and 100 may be at its end.
+    OnceWhen scrollUp(
+        [this] {
+            return memo().ends_with("\n300\n") &&
+                   gtk_adjustment_get_upper(memoScroll()) >
+                       100 + gtk_adjustment_get_page_size(memoScroll()) + 1;
+        },
+        [&] {
+            gtk_adjustment_set_value(memoScroll(), 100);
+            scrolledTo = gtk_adjustment_get_value(memoScroll());
+            go();
+        });
     double keptAt = -1;
     OnceWhen backToTheEnd([this] { return memo().ends_with("\n600\n"); },
                           [&] {
