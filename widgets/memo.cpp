@@ -39,12 +39,10 @@ Memo::Memo(const ControlDefinition& definition)
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     g_signal_connect(verticalScroll(), "changed", G_CALLBACK(&Memo::keepFollowing), this);
-    g_signal_connect_after(verticalScroll(), "value-changed", G_CALLBACK(&Memo::holdView), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
-    heldMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     // Left gravity: output inserted at the end goes after it.
     tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
     if (definition.color) {
@@ -85,7 +83,12 @@ void Memo::setColors(Rgb background, Rgb foreground) {
 // piece would lay out a screen at each.
 void Memo::followOutput() {
     if (unfollowed_ && following_) {
+        // Output's own scroll: keepFollowing stays out of it. Its moves in the middle of this
+        // scroll, before the lines there are laid out, left GTK 3's view going back to the end
+        // on its own later, after the user had scrolled up to read.
+        showing_ = true;
         scrollToEnd();
+        showing_ = false;
     }
     unfollowed_ = false;
 }
@@ -284,28 +287,7 @@ GtkAdjustment* Memo::verticalScroll() const {
 // has put at the end can be short of the end by then, while lines are still being laid out.
 void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
-    const bool followed = self->following_;
     self->following_ = self->showsEnd();
-    self->leftEnd_ = followed && !self->following_;
-}
-
-// A scroll to the end mark that the text view has put off until its lines are laid out would
-// take the view back to the end later, after the user has scrolled away. Such a scroll gives
-// way to the next one: one to the middle of what the view shows now, which moves nothing. After
-// the view's own handler, so that the view is where the user put it.
-void Memo::holdView(GtkAdjustment*, gpointer memo) {
-    auto* self = static_cast<Memo*>(memo);
-    if (!self->leftEnd_) {
-        return;
-    }
-    self->leftEnd_ = false;
-    GdkRectangle visible;
-    gtk_text_view_get_visible_rect(self->view_, &visible);
-    GtkTextIter middle;
-    gtk_text_view_get_iter_at_location(self->view_, &middle, visible.x,
-                                       visible.y + visible.height / 2);
-    gtk_text_buffer_move_mark(bufferOf(self->view_), self->heldMark_, &middle);
-    gtk_text_view_scroll_mark_onscreen(self->view_, self->heldMark_);
 }
 
 // Lines laid out after they were shown change the height above the view, and the view keeps

@@ -69,18 +69,15 @@ class Memo : public Control {
     GtkAdjustment* verticalScroll() const;
     static void noteScroll(GtkAdjustment*, void* memo);
     static void keepFollowing(GtkAdjustment*, void* memo);
-    static void holdView(GtkAdjustment*, void* memo);
 
     GtkTextView* view_;
     GtkTextMark* endMark_;    // belongs to the buffer
-    GtkTextMark* heldMark_;   // in what the view shows where the user left it; the buffer's
     GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     Scrollback scrollback_;
     std::string tail_;        // the line output is still writing, as shown from tailMark_ on
     std::size_t bytes_ = 0;   // of the whole text
     bool following_ = true;   // output scrolls the view to the end
-    bool leftEnd_ = false;    // the last move of the view took it away from the end
     bool showing_ = false;    // output is going in, and scrolls the view itself
     bool unfollowed_ = false; // output went in since the view last followed it
 };
