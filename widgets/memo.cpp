@@ -74,13 +74,11 @@ void Memo::setColors(Rgb background, Rgb foreground) {
     toolkit::setTextColors(view_, background, foreground);
 }
 
-// A scroll to the end lays out about a screen of the lines before the end. Lines shown but not
-// laid out yet that stand where the view is drawn are drawn all the same, each laid out on the
-// way: GTK 3 draws a margin above the view too, and the lines that a scroll after a whole frame
-// of output leaves unlaid there took it more than a second to draw for a frame of long lines.
-// So output scrolls once a frame, after the frame's first piece: what the frame adds after it
-// lies below the end of the view, and is laid out as the view comes to it. Scrolls at every
-// piece would lay out a screen at each.
+// A scroll to the end lays out about a screen of the lines before the end; lines shown but not
+// laid out yet are laid out as the view comes to them. Scrolled after a whole frame of output,
+// GTK 3's next draw laid out all the lines of the frame that the scroll had not: more than a
+// second for a frame of long lines. So output scrolls once a frame, after the frame's first
+// piece; scrolls at every piece would lay out a screen at each.
 void Memo::followOutput() {
     if (unfollowed_ && following_) {
         // Output's own scroll: keepFollowing stays out of it. Its moves in the middle of this
