@@ -78,10 +78,11 @@ void addPair(const std::string& what, const std::string& reference, const Showin
 }
 
 // Seconds from the command's start to the closing line after all its output: the median of
-// three runs, or the bound of one that was cut off.
+// nine runs, or the bound of one that was cut off. A run takes 50-100 ms, and one in a few
+// takes twice as long, which moved the median of three by half.
 Measured secondsToShow(const Setup& setup, const std::string& commandLine) {
     std::vector<double> seconds;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 9; ++round) {
         const WindowCommand run = commandInWindow(setup.scratch, commandLine, 60);
         if (run.toClosing.cut != Measured::Cut::No) {
             return run.toClosing;

@@ -32,8 +32,9 @@ class Memo : public Control {
     static constexpr std::size_t maxLineBytes = 1u << 10;
     // A run of combining marks longer than this continues on a new line.
     static constexpr std::size_t maxMarkRunBytes = 256;
-    // A run of blanks longer than this continues on a new line.
-    static constexpr std::size_t maxBlankRunBytes = 256;
+    // A run of blanks longer than this continues on a new line. Fewer spaces than a row of the
+    // area holds: blanks that hang past a row's end are what costs, at every redraw of the line.
+    static constexpr std::size_t maxBlankRunBytes = 64;
     // A line with a word longer than this wraps by character, not by word.
     static constexpr std::size_t longWordBytes = 256;
 
