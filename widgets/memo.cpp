@@ -39,6 +39,7 @@ Memo::Memo(const ControlDefinition& definition)
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     g_signal_connect(verticalScroll(), "changed", G_CALLBACK(&Memo::keepFollowing), this);
+    g_signal_connect(view_, "unmap", G_CALLBACK(&Memo::endGlide), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
@@ -301,6 +302,15 @@ void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
         gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
                                              gtk_adjustment_get_page_size(scroll));
     }
+}
+
+// GTK 3's view glides to where a scroll takes it, over a few frames. When the view unmaps, its
+// scrolled window ends a glide that is still on its way by setting the glide's end, and if the
+// view moves on that (lines laid out then keep the first line in place), the glide ends twice:
+// a GLib critical. A value set now ends the glide here, where it stands, once.
+void Memo::endGlide(GtkWidget*, gpointer memo) {
+    GtkAdjustment* scroll = static_cast<Memo*>(memo)->verticalScroll();
+    gtk_adjustment_set_value(scroll, gtk_adjustment_get_value(scroll));
 }
 
 } // namespace widgets

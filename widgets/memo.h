@@ -70,6 +70,7 @@ class Memo : public Control {
     GtkAdjustment* verticalScroll() const;
     static void noteScroll(GtkAdjustment*, void* memo);
     static void keepFollowing(GtkAdjustment*, void* memo);
+    static void endGlide(GtkWidget*, void* memo);
 
     GtkTextView* view_;
     GtkTextMark* endMark_;    // belongs to the buffer

@@ -204,5 +204,35 @@ TEST_F(ScrollPerFrameTest, ScrollOfTheUserRightAfterOutputStays) {
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
 }
 
+// The window can close while the view glides to the end of a scroll. GTK 3 then sets the end of
+// the glide itself, and a move of the view that this brings (lines laid out on the way keep the
+// first line in place) ended the glide a second time, a GLib critical.
+TEST_F(ScrollPerFrameTest, ClosingWhileTheViewGlidesToTheEndRaisesNothing) {
+    widgets::Memo& area = form().MemoAnleitung;
+    area.setText("");
+    area.showOutput(numbered("line ", 1, 2000), std::nullopt);
+    pump();
+    gtk_adjustment_set_value(memoScroll(), 0);
+    pump();
+    // Stands in for a line laid out as the view unmaps, above the lines it shows.
+    const gulong moves = g_signal_connect(
+        memoScroll(), "value-changed", G_CALLBACK(+[](GtkAdjustment* scroll, GtkWidget* view) {
+            if (!gtk_widget_get_mapped(view)) {
+                gtk_adjustment_set_value(scroll, gtk_adjustment_get_value(scroll) - 1);
+            }
+        }),
+        memoView());
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_view_scroll_mark_onscreen(memoView(),
+                                       gtk_text_buffer_create_mark(buffer, nullptr, &end, FALSE));
+    // Under way; where the toolkit does not glide, the view is at the end at once.
+    ASSERT_TRUE(waitUntil([this] { return gtk_adjustment_get_value(memoScroll()) > 0; }));
+    gtk_widget_hide(form().window());
+    pump();
+    g_signal_handler_disconnect(memoScroll(), moves);
+}
+
 } // namespace
 } // namespace windowtest
