@@ -38,17 +38,34 @@ TEST_F(RunBackgroundTest, TalkativeHolderIsCutOffAfterAWhile) {
     EXPECT_TRUE(shown.ends_with("tick\n" + closingLine)) << shown;
 }
 
-// A background process that floods the pipe after the command has ended: the final reading
-// stops after what the pipe held and one read, with the command's own output complete.
-TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
+// A background process that floods the pipe from before the command ends to after it: the run
+// ends, with the command's own output complete. (How much of the flood shows depends on how soon
+// the command's end is seen; the bound is checked below, with a flood that starts after it.)
+TEST_F(RunBackgroundTest, FloodAroundTheEndEndsTheRunWithTheCommandsOwnOutput) {
     run("( setsid sh -c 'echo $$ > pid; exec yes flood' & ); sleep 0.2; echo parent-done");
+    const std::string shown = memo();
+    ASSERT_NE(shown.find("parent-done\n"), std::string::npos) << shown.substr(0, 200);
+    // Cut after a read, perhaps within a line: the closing line still has a line of its own.
+    EXPECT_TRUE(shown.ends_with("\n" + closingLine));
+}
+
+// A background process that floods the pipe once the command has ended: the final reading
+// stops after what the pipe held and one read.
+TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
+    // The flood starts when the command is gone, and the command writes 100 kB of its own first.
+    run("command=$$; ( setsid sh -c 'echo $$ > pid; while kill -0 '\"$command\"' 2>/dev/null; "
+        "do sleep 0.01; done; exec yes flood' & ); head -c 100000 /dev/zero | tr '\\0' o; "
+        "echo; echo parent-done");
     const std::string shown = memo();
     const std::size_t own = shown.find("parent-done\n");
     ASSERT_NE(own, std::string::npos) << shown.substr(0, 200);
-    const std::size_t afterTheEnd = shown.size() - own - closingLine.size();
-    // The read in which the command ended may hold flood from before its end too.
-    EXPECT_LE(afterTheEnd, 65536u + 2u * process::OutputReader::readSize);
-    // Cut after a read, perhaps within a line: the closing line still has a line of its own.
+    EXPECT_EQ(std::count(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(own), 'o'),
+              100000);
+    const std::size_t afterTheEnd =
+        shown.size() - own - std::string("parent-done\n").size() - closingLine.size();
+    EXPECT_GT(afterTheEnd, 0u) << "the flood did not start";
+    // Plus the line break that a cut line gets before the closing line.
+    EXPECT_LE(afterTheEnd, 65536u + process::OutputReader::readSize + 1);
     EXPECT_TRUE(shown.ends_with("\n" + closingLine));
 }
 
