@@ -299,8 +299,8 @@ void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
     const auto* self = static_cast<Memo*>(memo);
     if (self->following_ && !self->showing_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_)) &&
         !self->showsEnd()) {
-        gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
-                                             gtk_adjustment_get_page_size(scroll));
+        toolkit::setScrollValue(self->view_, gtk_adjustment_get_upper(scroll) -
+                                                 gtk_adjustment_get_page_size(scroll));
     }
 }
 

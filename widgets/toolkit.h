@@ -28,6 +28,9 @@ GtkTextView* newTextView();
 // Scrolls the view to the mark at the end of its text at once, not when events are next
 // handled: a scroll of the user's handled before then would be undone by it.
 void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
+// Moves the view's vertical scroll to the value; what the move uncovers is drawn with the
+// window's next redraw.
+void setScrollValue(GtkTextView* view, double value);
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 

@@ -63,14 +63,51 @@ GtkTextView* newTextView() {
     return GTK_TEXT_VIEW(gtk_text_view_new());
 }
 
+namespace {
+
+GtkAdjustment* verticalScrollOf(GtkTextView* view) {
+    GtkWidget* scrolled = gtk_widget_get_parent(GTK_WIDGET(view));
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled));
+}
+
+// GTK 2's text view draws what a scroll uncovers within the scroll itself, laying out every
+// line it draws, and the window's redraw at the end of the frame lays out and draws those lines
+// again. For lines that wrap by character, each a few milliseconds to lay out, that doubled the
+// cost of following pouring output. While this stands, the window's drawing waits, and what
+// the scroll uncovered is drawn once, with the rest of the frame.
+class DrawingHeld {
+  public:
+    explicit DrawingHeld(GtkTextView* view)
+        : window_(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT)) {
+        if (window_) {
+            gdk_window_freeze_updates(window_);
+        }
+    }
+    ~DrawingHeld() {
+        if (window_) {
+            gdk_window_thaw_updates(window_);
+        }
+    }
+    DrawingHeld(const DrawingHeld&) = delete;
+    DrawingHeld& operator=(const DrawingHeld&) = delete;
+
+  private:
+    GdkWindow* window_; // none before the view is realized
+};
+
+} // namespace
+
 void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
     // The view scrolls to the mark once it has laid out the lines there, which it would do when
     // events are next handled. A change of the scroll position makes it lay out and scroll at
     // once.
     gtk_text_view_scroll_mark_onscreen(view, end);
-    GtkWidget* scrolled = gtk_widget_get_parent(GTK_WIDGET(view));
-    g_signal_emit_by_name(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled)),
-                          "value-changed");
+    g_signal_emit_by_name(verticalScrollOf(view), "value-changed");
+}
+
+void setScrollValue(GtkTextView* view, double value) {
+    const DrawingHeld held(view);
+    gtk_adjustment_set_value(verticalScrollOf(view), value);
 }
 
 void keepScrollBarsBeside(GtkScrolledWindow*) {

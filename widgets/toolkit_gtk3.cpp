@@ -222,6 +222,11 @@ void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
                                          gtk_adjustment_get_page_size(scroll));
 }
 
+void setScrollValue(GtkTextView* view, double value) {
+    // GTK 3 draws only in the frames of its frame clock.
+    gtk_adjustment_set_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)), value);
+}
+
 void fitToDefinition(GtkWidget* widget) {
     styleAsControl(widget);
     if (GTK_IS_ENTRY(widget)) {
