@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <gtk/gtk.h>
 #include <iostream>
-#include <pango/pangocairo.h>
 #include <stdexcept>
 #include <vector>
 
@@ -49,10 +48,6 @@ void Application::requestEndOfCurrent() noexcept {
 }
 
 void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
-    // Pango reads the system's fonts in a thread of its own, started with its font map; the first
-    // text measured waits for it. Started here, that reading goes on while the toolkit starts and
-    // the window is built, instead of after them.
-    pango_cairo_font_map_get_default();
     static const bool initialized = (toolkit::initialize(argc, argv), true);
     (void)initialized;
     if (iconXpm) {
