@@ -19,6 +19,12 @@ std::vector<OutputFeed*>& feeds() {
 // A piece of output small enough that a frame can stop soon after its work time.
 constexpr std::size_t pieceBytes = 16u << 10;
 
+// An event of the window system waits to be handled: a key press that came in the middle of a
+// frame is answered after the piece at hand, not after the rest of the frame's work.
+bool inputWaits() {
+    return gdk_events_pending();
+}
+
 } // namespace
 
 int OutputFeed::readPriority() {
@@ -88,7 +94,8 @@ void OutputFeed::showFrame() {
     const bool currentDue = !wide || lastFrame_ - lastWideLine_ >= wideLineInterval;
     bool followed = false;
     const bool firstOverflow = !memo_.overflows();
-    while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork) {
+    while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork &&
+           !(followed && inputWaits())) {
         logic::OutputQueue::Piece piece = queue_.take(pieceBytes, currentDue);
         if (piece.ended.empty() && !piece.withCurrent) {
             break; // only a wide line waits, for its time

@@ -1,6 +1,7 @@
 // What the user does in the text area while a command runs: output always goes to the end, in
 // order, and the user's caret, selection and view stay the user's.
 
+#include "widgets/output_feed.h"
 #include "window_fixture.h"
 
 #include <fstream>
@@ -142,6 +143,48 @@ TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(shown.done());
     EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
+}
+
+// A key press that comes while a frame shows a flood of output is answered after the piece at
+// hand, before the rest of the frame's work. The press here comes with a piece of a frame after
+// the first, which ends once the text is taller than the view.
+TEST_F(RunUserTest, KeyPressDuringAFrameIsAnsweredAfterThePieceAtHand) {
+    struct Seen {
+        GtkWidget* field;
+        GtkTextBuffer* buffer;
+        int shownAtPress = -1;  // characters in the area when the key was pressed
+        int shownAtAnswer = -1; // and when the field took it
+    } seen{form().EditDownloadUrl.widget(), gtk_text_view_get_buffer(memoView())};
+    const gulong inserts = g_signal_connect_after(
+        seen.buffer, "insert-text",
+        G_CALLBACK(+[](GtkTextBuffer* buffer, GtkTextIter*, gchar*, gint, Seen* state) {
+            if (state->shownAtPress < 0 && gtk_text_buffer_get_char_count(buffer) > 100'000) {
+                state->shownAtPress = gtk_text_buffer_get_char_count(buffer);
+                queueKey(state->field, GDK_x);
+            }
+        }),
+        &seen);
+    const gulong changes =
+        g_signal_connect(seen.field, "changed", G_CALLBACK(+[](GtkWidget*, Seen* state) {
+                             if (state->shownAtAnswer < 0) {
+                                 state->shownAtAnswer =
+                                     gtk_text_buffer_get_char_count(state->buffer);
+                             }
+                         }),
+                         &seen);
+    form().MemoAnleitung.setText("");
+    const std::string flood =
+        numbered("output line of a flood, on and on and on, number ", 1, 8000);
+    {
+        widgets::OutputFeed feed(form().MemoAnleitung);
+        feed.feed(flood);
+        EXPECT_TRUE(waitUntil([&] { return feed.shown(); }));
+    }
+    g_signal_handler_disconnect(seen.buffer, inserts);
+    g_signal_handler_disconnect(seen.field, changes);
+    ASSERT_GE(seen.shownAtAnswer, 0) << "the key press was not answered";
+    EXPECT_EQ(seen.shownAtAnswer, seen.shownAtPress) << "the key press waited for more output";
+    EXPECT_EQ(form().MemoAnleitung.text(), flood) << "output went missing";
 }
 
 // Output scrolls the view once a frame; what came since is still followed once it is laid out,

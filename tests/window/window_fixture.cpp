@@ -77,7 +77,8 @@ int shownLinesOf(GtkWidget* dialog) {
     return lines;
 }
 
-void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType modifiers) {
+GdkEvent* newKeyEvent(GdkWindow* window, guint keyval, GdkEventType type,
+                      GdkModifierType modifiers) {
     GdkEvent* event = gdk_event_new(type);
     event->key.state = modifiers;
     event->key.window = GDK_WINDOW(g_object_ref(window));
@@ -94,8 +95,19 @@ void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType
     }
     g_free(keys);
     attachKeyboard(event);
+    return event;
+}
+
+void sendKey(GdkWindow* window, guint keyval, GdkEventType type, GdkModifierType modifiers) {
+    GdkEvent* event = newKeyEvent(window, keyval, type, modifiers);
     gtk_main_do_event(event);
     gdk_event_free(event);
+}
+
+void focusForKeys(GtkWidget* widget) {
+    if (widget != gtk_widget_get_toplevel(widget) && !gtk_widget_is_focus(widget)) {
+        gtk_widget_grab_focus(widget);
+    }
 }
 
 } // namespace
@@ -126,13 +138,20 @@ void pressKey(GtkWidget* widget, guint keyval) {
 }
 
 void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    if (widget != toplevel && !gtk_widget_is_focus(widget)) {
-        gtk_widget_grab_focus(widget);
-    }
-    GdkWindow* window = gtk_widget_get_window(toplevel);
+    focusForKeys(widget);
+    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
     sendKey(window, keyval, GDK_KEY_PRESS, modifiers);
     sendKey(window, keyval, GDK_KEY_RELEASE, modifiers);
+}
+
+void queueKey(GtkWidget* widget, guint keyval) {
+    focusForKeys(widget);
+    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = newKeyEvent(window, keyval, type, GdkModifierType(0));
+        gdk_event_put(event);
+        gdk_event_free(event);
+    }
 }
 
 void clickInWindow(GdkWindow* window, int x, int y) {

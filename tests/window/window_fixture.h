@@ -44,6 +44,9 @@ void typeText(GtkWidget* widget, const std::string& utf8);
 void pressKey(GtkWidget* widget, guint keyval);
 // The same with modifier keys held down, e.g. GDK_SHIFT_MASK to extend a selection.
 void pressKey(GtkWidget* widget, guint keyval, GdkModifierType modifiers);
+// A key press and release that wait among the window system's events until events are next
+// handled, as the keyboard's do while the program is busy.
+void queueKey(GtkWidget* widget, guint keyval);
 
 // A press and release of the left mouse button at a point of a native window.
 void clickInWindow(GdkWindow* window, int x, int y);
