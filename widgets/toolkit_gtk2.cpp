@@ -97,12 +97,17 @@ class DrawingHeld {
 
 } // namespace
 
+// A scroll to a mark waits until the view has laid out the lines there, and a scroll of the
+// user's that came first would be undone by it. A scroll to where the end is now happens at
+// once; lines laid out later move the end, and the view goes after it (see
+// Memo::keepFollowing). What the scroll uncovers is drawn with the frame, not within the scroll:
+// with the scroll drawing two lines that wrap by character, a frame had room for one piece of
+// output.
 void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
-    // The view scrolls to the mark once it has laid out the lines there, which it would do when
-    // events are next handled. A change of the scroll position makes it lay out and scroll at
-    // once.
-    gtk_text_view_scroll_mark_onscreen(view, end);
-    g_signal_emit_by_name(verticalScrollOf(view), "value-changed");
+    const DrawingHeld held(view);
+    GtkTextIter iter;
+    gtk_text_buffer_get_iter_at_mark(gtk_text_view_get_buffer(view), &iter, end);
+    gtk_text_view_scroll_to_iter(view, &iter, 0, FALSE, 0, 0);
 }
 
 void setScrollValue(GtkTextView* view, double value) {

@@ -1,6 +1,7 @@
 // What the user does in the text area while a command runs: output always goes to the end, in
 // order, and the user's caret, selection and view stay the user's.
 
+#include "toolkit_reading.h"
 #include "widgets/output_feed.h"
 #include "window_fixture.h"
 
@@ -226,6 +227,25 @@ TEST_F(ScrollPerFrameTest, OutputWithinAFrameLeavesTheViewWhereTheUserPutIt) {
     gtk_adjustment_set_value(memoScroll(), 100);
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100);
+}
+
+// Following the output draws nothing by itself: what the scroll uncovers is drawn with the
+// window's next redraw, once, and not first within the scroll.
+TEST_F(ScrollPerFrameTest, FollowingTheOutputLeavesTheDrawingToTheRedraw) {
+    appendTwiceWithinAFrame();
+    int draws = 0;
+    const gulong drawn =
+        g_signal_connect(memoView(), drawnSignal, G_CALLBACK(+[](GtkWidget*, gpointer, int* count) {
+                             ++*count;
+                             return FALSE;
+                         }),
+                         &draws);
+    form().MemoAnleitung.followOutput();
+    EXPECT_EQ(draws, 0) << "the scroll drew the view itself";
+    EXPECT_TRUE(waitUntil([&] { return draws > 0; })) << "the view was not drawn after the scroll";
+    g_signal_handler_disconnect(memoView(), drawn);
+    pumpForAWhile();
+    EXPECT_TRUE(lineIsInView(319)) << "the last line of output is not in view";
 }
 
 // A scroll of the user's that comes right after output scrolled the view, before events are
