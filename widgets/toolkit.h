@@ -26,7 +26,8 @@ void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);
 // area keeps its definition's width, and such a line is cut off at its edge.
 GtkTextView* newTextView();
 // Scrolls the view to the mark at the end of its text at once, not when events are next
-// handled: a scroll of the user's handled before then would be undone by it.
+// handled: a scroll of the user's handled before then would be undone by it. What the scroll
+// uncovers is drawn with the window's next redraw, not within the scroll.
 void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
 // Moves the view's vertical scroll to the value; what the move uncovers is drawn with the
 // window's next redraw.
