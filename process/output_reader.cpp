@@ -40,8 +40,7 @@ void drop(GSource*& source) {
 OutputReader::OutputReader(ChildProcess& child, int priority, Sink sink,
                            std::function<void()> changed)
     : child_(child), priority_(priority), sink_(std::move(sink)), changed_(std::move(changed)) {
-    output_ = watch(child.outputFd(), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), priority,
-                    &OutputReader::onOutput, this);
+    watchOutput();
     if (child.endFd() >= 0) {
         end_ = watch(child.endFd(), G_IO_IN, priority, &OutputReader::onEnd, this);
     } else {
@@ -51,7 +50,7 @@ OutputReader::OutputReader(ChildProcess& child, int priority, Sink sink,
 }
 
 OutputReader::~OutputReader() {
-    for (GSource** source : {&output_, &end_, &quiet_, &longest_}) {
+    for (GSource** source : {&output_, &end_, &quiet_, &longest_, &resume_}) {
         drop(*source);
     }
 }
@@ -114,12 +113,41 @@ void OutputReader::readWhatWaits() {
         }
         // The sink may run a loop of its own, which reads other children meanwhile.
         sink_({buffer.data(), static_cast<std::size_t>(read.count)});
+        if (read.count < trickleBytes && !ended_ && !done_ && output_) {
+            pause();
+            return;
+        }
     }
+}
+
+void OutputReader::watchOutput() {
+    output_ = watch(child_.outputFd(), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), priority_,
+                    &OutputReader::onOutput, this);
+}
+
+void OutputReader::pause() {
+    drop(output_);
+    resume_ = timeout(trickleWait, priority_, &OutputReader::onResume, this);
+}
+
+void OutputReader::resume() {
+    if (resume_) {
+        drop(resume_);
+        watchOutput();
+    }
+}
+
+gboolean OutputReader::onResume(gpointer reader) {
+    auto* self = static_cast<OutputReader*>(reader);
+    self->resume();
+    self->readWhatWaits();
+    return G_SOURCE_CONTINUE; // resume() has dropped the source
 }
 
 void OutputReader::childEnded() {
     ended_ = true;
     drop(end_);
+    resume();
     if (pipeEnded_) {
         finish();
         return;
@@ -139,7 +167,7 @@ void OutputReader::finish() {
         return;
     }
     done_ = true;
-    for (GSource** source : {&output_, &end_, &quiet_, &longest_}) {
+    for (GSource** source : {&output_, &end_, &quiet_, &longest_, &resume_}) {
         drop(*source);
     }
     changed_();

@@ -14,7 +14,11 @@ namespace process {
 // here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends.
 //
 // Each wake reads at most `readsPerWake` reads of `readSize` bytes, so that the loop answers
-// input in between however fast the child writes. Once the child has ended, everything it
+// input in between however fast the child writes. A read that finds less than `trickleBytes`
+// stops the watch for `trickleWait`: a child that writes a few bytes at a time (axel's progress
+// comes in pieces of 5 bytes) would otherwise wake the loop, and its poll and read, for each
+// piece. The pipe has room for far more than such a child writes meanwhile, and a flood never
+// waits, since its reads come back full. Once the child has ended, everything it
 // wrote itself is in the pipe, which holds at most pipeCapacity() bytes; more can only come
 // from processes it left running. So the reading then stops at the end of output, after
 // `quiet` without a byte, after the pipe's capacity and one read, or `longest` after the child
@@ -26,6 +30,8 @@ class OutputReader {
     static constexpr int readsPerWake = 8;
     static constexpr std::chrono::milliseconds quiet{300};
     static constexpr std::chrono::milliseconds longest{5000};
+    static constexpr int trickleBytes = 4 << 10;
+    static constexpr std::chrono::milliseconds trickleWait{4};
 
     using Sink = std::function<void(std::string_view bytes)>;
     // Starts reading at once, at the loop's `priority`; `changed` is called when done() becomes
@@ -43,10 +49,14 @@ class OutputReader {
     static gboolean onOutput(gint fd, GIOCondition condition, gpointer reader);
     static gboolean onEnd(gint fd, GIOCondition condition, gpointer reader);
     static gboolean onTimer(gpointer reader);
+    static gboolean onResume(gpointer reader);
     void readWhatWaits();
     void childEnded();
     void finish();
     void armQuiet();
+    void watchOutput();
+    void pause();
+    void resume();
 
     ChildProcess& child_;
     int priority_;
@@ -56,8 +66,9 @@ class OutputReader {
     GSource* end_ = nullptr;
     GSource* quiet_ = nullptr;
     GSource* longest_ = nullptr;
-    bool ended_ = false;     // the child has ended
-    bool pipeEnded_ = false; // every writer has closed the pipe
+    GSource* resume_ = nullptr; // while a trickle waits to gather in the pipe
+    bool ended_ = false;        // the child has ended
+    bool pipeEnded_ = false;    // every writer has closed the pipe
     bool done_ = false;
     std::size_t left_ = 0; // bytes the reading may still take once the child has ended
 };
