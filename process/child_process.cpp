@@ -37,6 +37,8 @@ ChildStreams openStreams() {
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw StartError("Failed to create pipes", errno);
     }
+    // Without the room the pipe keeps the system's size (64 KiB), which only reads more often.
+    ::fcntl(ends[0], F_SETPIPE_SZ, static_cast<int>(ChildProcess::pipeRoom));
     ChildStreams streams;
     streams.outputRead.reset(ends[0]);
     streams.outputWrite.reset(ends[1]);

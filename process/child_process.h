@@ -55,7 +55,10 @@ class ChildProcess {
     // tell.
     std::uint32_t bytesWaiting() const;
     // How many bytes the output pipe holds at most: all that the child itself can have written
-    // and we not yet read once it has ended.
+    // and we not yet read once it has ended. The pipe is made `pipeRoom` large where the system
+    // lets it (Linux allows up to 1 MiB unprivileged), so that a child writes on while the
+    // reader gathers a trickle of output.
+    static constexpr std::size_t pipeRoom = 1 << 20;
     std::size_t pipeCapacity() const;
 
     // What readAvailable() found.

@@ -39,7 +39,8 @@ void drop(GSource*& source) {
 
 OutputReader::OutputReader(ChildProcess& child, int priority, Sink sink,
                            std::function<void()> changed)
-    : child_(child), priority_(priority), sink_(std::move(sink)), changed_(std::move(changed)) {
+    : child_(child), priority_(priority), sink_(std::move(sink)), changed_(std::move(changed)),
+      gathers_(child.pipeCapacity() >= gatherRoom) {
     watchOutput();
     if (child.endFd() >= 0) {
         end_ = watch(child.endFd(), G_IO_IN, priority, &OutputReader::onEnd, this);
@@ -113,7 +114,7 @@ void OutputReader::readWhatWaits() {
         }
         // The sink may run a loop of its own, which reads other children meanwhile.
         sink_({buffer.data(), static_cast<std::size_t>(read.count)});
-        if (read.count < trickleBytes && !ended_ && !done_ && output_) {
+        if (reads == 0 && read.count < trickleBytes && gathers_ && !ended_ && !done_ && output_) {
             pause();
             return;
         }

@@ -14,11 +14,12 @@ namespace process {
 // here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends.
 //
 // Each wake reads at most `readsPerWake` reads of `readSize` bytes, so that the loop answers
-// input in between however fast the child writes. A read that finds less than `trickleBytes`
-// stops the watch for `trickleWait`: a child that writes a few bytes at a time (axel's progress
-// comes in pieces of 5 bytes) would otherwise wake the loop, and its poll and read, for each
-// piece. The pipe has room for far more than such a child writes meanwhile, and a flood never
-// waits, since its reads come back full. Once the child has ended, everything it
+// input in between however fast the child writes. A wake that finds less than `trickleBytes`
+// waiting stops the watch for `trickleWait`: a child that writes a few bytes at a time (axel's
+// progress comes in pieces of 5 bytes) would otherwise wake the loop, and its poll and reads,
+// for each piece. This is done only where the pipe holds at least `gatherRoom`: a child then
+// has to write 64 MB a second to fill it meanwhile, and one that fast has written more than a
+// trickle by the time the loop wakes. Once the child has ended, everything it
 // wrote itself is in the pipe, which holds at most pipeCapacity() bytes; more can only come
 // from processes it left running. So the reading then stops at the end of output, after
 // `quiet` without a byte, after the pipe's capacity and one read, or `longest` after the child
@@ -32,6 +33,7 @@ class OutputReader {
     static constexpr std::chrono::milliseconds longest{5000};
     static constexpr int trickleBytes = 4 << 10;
     static constexpr std::chrono::milliseconds trickleWait{4};
+    static constexpr std::size_t gatherRoom = 256 << 10;
 
     using Sink = std::function<void(std::string_view bytes)>;
     // Starts reading at once, at the loop's `priority`; `changed` is called when done() becomes
@@ -70,6 +72,7 @@ class OutputReader {
     bool ended_ = false;        // the child has ended
     bool pipeEnded_ = false;    // every writer has closed the pipe
     bool done_ = false;
+    bool gathers_ = false; // the pipe has the room to gather a trickle
     std::size_t left_ = 0; // bytes the reading may still take once the child has ended
 };
 

@@ -65,7 +65,7 @@ TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
         shown.size() - own - std::string("parent-done\n").size() - closingLine.size();
     EXPECT_GT(afterTheEnd, 0u) << "the flood did not start";
     // Plus the line break that a cut line gets before the closing line.
-    EXPECT_LE(afterTheEnd, 65536u + process::OutputReader::readSize + 1);
+    EXPECT_LE(afterTheEnd, process::ChildProcess::pipeRoom + process::OutputReader::readSize + 1);
     EXPECT_TRUE(shown.ends_with("\n" + closingLine));
 }
 
