@@ -16,6 +16,9 @@ std::vector<OutputFeed*>& feeds() {
     return open;
 }
 
+// Output frames come after redrawing and before reading (OutputFeed::readPriority).
+constexpr int framePriority = GDK_PRIORITY_REDRAW + 1;
+
 // A piece of output small enough that a frame can stop soon after its work time.
 constexpr std::size_t pieceBytes = 16u << 10;
 
@@ -72,6 +75,9 @@ void OutputFeed::arm() {
     const auto wait = std::max(Clock::duration::zero(), due - Clock::now());
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     frame_ = g_timeout_source_new(static_cast<guint>(milliseconds));
+    // Below redrawing: when a frame and a redraw are due together, the redraw goes first, so
+    // that a key typed into a field meanwhile is drawn before this frame's work, not after it.
+    g_source_set_priority(frame_, framePriority);
     g_source_set_callback(frame_, &OutputFeed::onFrame, this, nullptr);
     g_source_attach(frame_, nullptr);
 }

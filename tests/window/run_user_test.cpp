@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gdk/gdkkeysyms.h>
+#include <thread>
 
 namespace windowtest {
 namespace {
@@ -146,46 +147,82 @@ TEST_F(RunUserTest, ViewFollowsTheEndThroughALongRun) {
     EXPECT_TRUE(showedTheEnd) << "the view stopped following the end";
 }
 
-// A key press that comes while a frame shows a flood of output is answered after the piece at
-// hand, before the rest of the frame's work. The press here comes with a piece of a frame after
-// the first, which ends once the text is taller than the view.
-TEST_F(RunUserTest, KeyPressDuringAFrameIsAnsweredAfterThePieceAtHand) {
+// A flood of output shown through a feed, with a key press queued among the window system's
+// events as the keyboard's would come, in a piece of a frame after the first (which ends once
+// the text is taller than the view). Records how much output the area held when the key was
+// pressed, when the field took it and when the field was next drawn.
+class KeyDuringFloodTest : public RunUserTest {
+  protected:
     struct Seen {
         GtkWidget* field;
         GtkTextBuffer* buffer;
-        int shownAtPress = -1;  // characters in the area when the key was pressed
-        int shownAtAnswer = -1; // and when the field took it
-    } seen{form().EditDownloadUrl.widget(), gtk_text_view_get_buffer(memoView())};
-    const gulong inserts = g_signal_connect_after(
-        seen.buffer, "insert-text",
-        G_CALLBACK(+[](GtkTextBuffer* buffer, GtkTextIter*, gchar*, gint, Seen* state) {
-            if (state->shownAtPress < 0 && gtk_text_buffer_get_char_count(buffer) > 100'000) {
-                state->shownAtPress = gtk_text_buffer_get_char_count(buffer);
-                queueKey(state->field, GDK_x);
-            }
-        }),
-        &seen);
-    const gulong changes =
-        g_signal_connect(seen.field, "changed", G_CALLBACK(+[](GtkWidget*, Seen* state) {
-                             if (state->shownAtAnswer < 0) {
-                                 state->shownAtAnswer =
-                                     gtk_text_buffer_get_char_count(state->buffer);
-                             }
-                         }),
-                         &seen);
-    form().MemoAnleitung.setText("");
-    const std::string flood =
-        numbered("output line of a flood, on and on and on, number ", 1, 8000);
-    {
-        widgets::OutputFeed feed(form().MemoAnleitung);
-        feed.feed(flood);
-        EXPECT_TRUE(waitUntil([&] { return feed.shown(); }));
+        std::chrono::microseconds holdAtAnswer;
+        int atPress = -1;
+        int atAnswer = -1;
+        int atDraw = -1;
+    };
+    // `holdAtAnswer` keeps the loop busy once the field has taken the key, as a slow handler
+    // would: the next frame and the field's redraw are then due together.
+    Seen flood(std::chrono::microseconds holdAtAnswer) {
+        Seen seen{form().EditDownloadUrl.widget(), gtk_text_view_get_buffer(memoView()),
+                  holdAtAnswer};
+        const gulong inserts = g_signal_connect_after(
+            seen.buffer, "insert-text",
+            G_CALLBACK(+[](GtkTextBuffer* buffer, GtkTextIter*, gchar*, gint, Seen* state) {
+                if (state->atPress < 0 && gtk_text_buffer_get_char_count(buffer) > 100'000) {
+                    state->atPress = gtk_text_buffer_get_char_count(buffer);
+                    queueKey(state->field, GDK_x);
+                }
+            }),
+            &seen);
+        const gulong changes =
+            g_signal_connect(seen.field, "changed", G_CALLBACK(+[](GtkWidget*, Seen* state) {
+                                 if (state->atAnswer < 0) {
+                                     state->atAnswer =
+                                         gtk_text_buffer_get_char_count(state->buffer);
+                                     std::this_thread::sleep_for(state->holdAtAnswer);
+                                 }
+                             }),
+                             &seen);
+        const gulong draws = g_signal_connect_after(
+            seen.field, drawnSignal, G_CALLBACK(+[](GtkWidget*, void*, Seen* state) {
+                if (state->atAnswer >= 0 && state->atDraw < 0) {
+                    state->atDraw = gtk_text_buffer_get_char_count(state->buffer);
+                }
+                return FALSE;
+            }),
+            &seen);
+        form().MemoAnleitung.setText("");
+        const std::string flood =
+            numbered("output line of a flood, on and on and on, number ", 1, 8000);
+        {
+            widgets::OutputFeed feed(form().MemoAnleitung);
+            feed.feed(flood);
+            EXPECT_TRUE(waitUntil([&] { return feed.shown() && seen.atDraw >= 0; }));
+        }
+        for (auto [object, handler] : {std::pair<void*, gulong>{seen.buffer, inserts},
+                                       {seen.field, changes},
+                                       {seen.field, draws}}) {
+            g_signal_handler_disconnect(object, handler);
+        }
+        EXPECT_EQ(form().MemoAnleitung.text(), flood) << "output went missing";
+        return seen;
     }
-    g_signal_handler_disconnect(seen.buffer, inserts);
-    g_signal_handler_disconnect(seen.field, changes);
-    ASSERT_GE(seen.shownAtAnswer, 0) << "the key press was not answered";
-    EXPECT_EQ(seen.shownAtAnswer, seen.shownAtPress) << "the key press waited for more output";
-    EXPECT_EQ(form().MemoAnleitung.text(), flood) << "output went missing";
+};
+
+// The press is answered after the piece at hand, before the rest of the frame's work.
+TEST_F(KeyDuringFloodTest, KeyPressDuringAFrameIsAnsweredAfterThePieceAtHand) {
+    const Seen seen = flood(std::chrono::microseconds(0));
+    ASSERT_GE(seen.atAnswer, 0) << "the key press was not answered";
+    EXPECT_EQ(seen.atAnswer, seen.atPress) << "the key press waited for more output";
+}
+
+// When the next frame is due as the field is to be drawn, the field is drawn first: what the
+// user typed shows before the next frame's work, not after it.
+TEST_F(KeyDuringFloodTest, FieldIsDrawnBeforeAFrameThatIsDueWithIt) {
+    const Seen seen = flood(3 * widgets::OutputFeed::frame);
+    ASSERT_GE(seen.atDraw, 0) << "the field was not drawn";
+    EXPECT_EQ(seen.atDraw, seen.atAnswer) << "output went in before the field was drawn";
 }
 
 // Output scrolls the view once a frame; what came since is still followed once it is laid out,
