@@ -12,37 +12,40 @@ std::size_t characterLength(char first) {
     return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
 
+// ASCII that is neither a blank nor a line end: only the line's bound can cut a run of it.
+bool isPlain(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != ' ' && c != '\t';
+}
+
 } // namespace
 
 std::string LineBound::feed(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / bound_ + 1);
+    std::size_t copied = 0; // the text before this is in out
     for (std::size_t at = 0; at < text.size();) {
-        // A run of plain ASCII within the line's bound goes as it is.
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\n') {
+            lineLength_ = markRun_ = blankRun_ = 0;
+            ++at;
+            continue;
+        }
+        // A run of plain ASCII within the line's bound stays as it is.
         std::size_t plain = at;
         while (plain < text.size() && plain - at < bound_ - std::min(bound_, lineLength_) &&
-               static_cast<unsigned char>(text[plain]) < 0x80 && text[plain] != '\n' &&
-               text[plain] != ' ' && text[plain] != '\t') {
+               isPlain(text[plain])) {
             ++plain;
         }
         if (plain > at) {
-            out.append(text.substr(at, plain - at));
             lineLength_ += plain - at;
             markRun_ = blankRun_ = 0;
             at = plain;
             continue;
         }
-        if (text[at] == '\n') {
-            out.push_back('\n');
-            lineLength_ = markRun_ = blankRun_ = 0;
-            ++at;
-            continue;
-        }
         const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
-        const std::string_view character = text.substr(at, length);
         const bool mark = length > 1 && g_unichar_ismark(g_utf8_get_char_validated(
-                                            character.data(), static_cast<gssize>(length)));
-        const bool blank = text[at] == ' ' || text[at] == '\t';
+                                            text.data() + at, static_cast<gssize>(length)));
+        const bool blank = byte == ' ' || byte == '\t';
         markRun_ = mark ? markRun_ + length : 0;
         blankRun_ = blank ? blankRun_ + 1 : 0;
         // A character longer than a bound stands alone on its line.
@@ -50,15 +53,17 @@ std::string LineBound::feed(std::string_view text) {
         const bool pastMarkRun = lineLength_ > 0 && markRun_ > markRunBound_;
         const bool pastBlankRun = lineLength_ > 0 && blankRun_ > blankRunBound_;
         if (pastBound || pastMarkRun || pastBlankRun) {
+            out.append(text.substr(copied, at - copied));
             out.push_back('\n');
+            copied = at;
             lineLength_ = 0;
             markRun_ = mark ? length : 0;
             blankRun_ = blank ? 1 : 0;
         }
-        out.append(character);
         lineLength_ += length;
         at += length;
     }
+    out.append(text.substr(copied));
     return out;
 }
 

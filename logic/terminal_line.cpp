@@ -50,12 +50,23 @@ void TerminalLine::feed(std::string_view text, std::string& ended) {
                    (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
                 --end;
             }
+            // A whole line at once goes straight to the ended ones.
+            if (line_.empty() && end < text.size() && text[end] == '\n') {
+                ended.append(text.substr(at, end + 1 - at));
+                at = end + 1;
+                continue;
+            }
             if (end > at) {
                 line_.append(text.substr(at, end - at));
                 cursor_ = line_.size();
                 at = end;
                 continue;
             }
+        }
+        if (state_ == State::Text && text[at] == '\n') {
+            endLine(ended);
+            ++at;
+            continue;
         }
         // A line redrawn after a carriage return: plain ASCII over plain ASCII, a run at a time.
         if (state_ == State::Text && cursor_ < line_.size()) {

@@ -57,12 +57,27 @@ std::size_t wellFormedPrefix(std::string_view text, std::size_t pos, const LeadR
 } // namespace
 
 std::string Utf8Stream::feed(std::string_view chunk) {
-    const std::string text = pending_ + std::string(chunk);
-    pending_.clear();
+    std::string joined;
+    std::string_view text = chunk;
+    if (!pending_.empty()) {
+        joined = pending_ + std::string(chunk);
+        text = joined;
+        pending_.clear();
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Plain ASCII, most output, goes a run at a time.
+        std::size_t plain = pos;
+        while (plain < text.size() && byteAt(text, plain) != 0 && byteAt(text, plain) < 0x80) {
+            ++plain;
+        }
+        if (plain > pos) {
+            out.append(text.substr(pos, plain - pos));
+            pos = plain;
+            continue;
+        }
         const LeadRule rule = leadRule(byteAt(text, pos));
         if (rule.length == 0) {
             out += replacementCharacter;
@@ -71,10 +86,10 @@ std::string Utf8Stream::feed(std::string_view chunk) {
         }
         const std::size_t count = wellFormedPrefix(text, pos, rule);
         if (count == rule.length) {
-            out.append(text, pos, count);
+            out.append(text.substr(pos, count));
         } else if (pos + count == text.size()) {
             // Cut at the chunk's end: the next chunk may complete it.
-            pending_.assign(text, pos, count);
+            pending_.assign(text.substr(pos, count));
         } else {
             out += replacementCharacter;
         }
