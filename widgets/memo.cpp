@@ -194,25 +194,18 @@ void Memo::replaceTail(std::size_t keep, std::string_view text) {
 // of line `firstLine` to the end; a line that output rewrites so that its long word goes keeps
 // wrapping by character, which looks nearly the same.
 void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
-    GtkTextBuffer* buffer = bufferOf(view_);
     int line = firstLine;
+    int runStart = -1; // the first of the lines with a long word just before `line`
     std::size_t word = 0;
     bool longWord = false;
-    // A tag applied again lays its line out again, though nothing changed: only where missing.
-    const auto tagLine = [&] {
-        if (!longWord) {
-            return;
-        }
-        GtkTextIter start, second;
-        gtk_text_buffer_get_iter_at_line(buffer, &start, line);
-        second = start;
-        if (!gtk_text_iter_has_tag(&start, byCharacter_) && gtk_text_iter_forward_char(&second)) {
-            gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &second);
-        }
-    };
     for (const char c : lines) {
         if (c == '\n') {
-            tagLine();
+            if (longWord && runStart < 0) {
+                runStart = line;
+            } else if (!longWord && runStart >= 0) {
+                wrapByCharacter(runStart, line - 1);
+                runStart = -1;
+            }
             ++line;
             word = 0;
             longWord = false;
@@ -221,7 +214,29 @@ void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
         word = c == ' ' || c == '\t' ? 0 : word + 1;
         longWord = longWord || word >= longWordBytes;
     }
-    tagLine();
+    if (longWord) {
+        wrapByCharacter(runStart >= 0 ? runStart : line, line);
+    } else if (runStart >= 0) {
+        wrapByCharacter(runStart, line - 1);
+    }
+}
+
+// One tag from the first line's start to the last line's first character: each line in between
+// starts within it. Applied line by line, the tag took an eighth of the time that showing lines
+// of 1 KiB took. A tag applied again lays its line out again, though nothing changed, so the
+// lines at the start that have it already are left out.
+void Memo::wrapByCharacter(int first, int last) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter start, end;
+    gtk_text_buffer_get_iter_at_line(buffer, &start, first);
+    while (first <= last && gtk_text_iter_has_tag(&start, byCharacter_)) {
+        ++first;
+        gtk_text_iter_forward_line(&start);
+    }
+    gtk_text_buffer_get_iter_at_line(buffer, &end, last);
+    if (first <= last && gtk_text_iter_forward_char(&end)) {
+        gtk_text_buffer_apply_tag(buffer, byCharacter_, &start, &end);
+    }
 }
 
 // Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for

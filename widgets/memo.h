@@ -64,6 +64,7 @@ class Memo : public Control {
   private:
     void replaceTail(std::size_t keep, std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
+    void wrapByCharacter(int first, int last);
     void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();

@@ -116,8 +116,10 @@ TEST_F(RunScaleTest, LongRunOfCombiningMarksContinuesOnBoundedLines) {
 // reach what would stick out. The sentence on the next line still breaks between its words.
 struct WideWordCase {
     const char* name;
-    std::string command; // writes one line that holds a long word
-    int lastCharacter;   // offset of the word's last character in that line
+    std::string command; // writes lines that each hold a long word
+    int lastCharacter;   // offset of the word's last character in the last of those lines
+    int sentenceLine = 1;
+    bool byCharacter = true; // the word is long enough to wrap its lines by character
 };
 
 void PrintTo(const WideWordCase& c, std::ostream* out) {
@@ -126,13 +128,22 @@ void PrintTo(const WideWordCase& c, std::ostream* out) {
 
 class RunWideWordTest : public RunScaleTest, public ::testing::WithParamInterface<WideWordCase> {
   protected:
-    // Each display line of the line after the first begins a word.
-    void expectBreaksBetweenWords() {
+    GtkWrapMode wrapModeOf(int line) {
+        GtkTextIter start;
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(memoView()), &start, line);
+        GtkTextAttributes* values = gtk_text_view_get_default_attributes(memoView());
+        gtk_text_iter_get_attributes(&start, values);
+        const GtkWrapMode mode = values->wrap_mode;
+        gtk_text_attributes_unref(values);
+        return mode;
+    }
+    // Each display line of the line begins a word.
+    void expectBreaksBetweenWords(int line) {
         GtkTextIter iter;
-        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(memoView()), &iter, 1);
+        gtk_text_buffer_get_iter_at_line(gtk_text_view_get_buffer(memoView()), &iter, line);
         int displayLines = 1;
         while (gtk_text_view_forward_display_line(memoView(), &iter) &&
-               gtk_text_iter_get_line(&iter) == 1) {
+               gtk_text_iter_get_line(&iter) == line) {
             ++displayLines;
             GtkTextIter before = iter;
             gtk_text_iter_backward_char(&before);
@@ -149,22 +160,32 @@ TEST_P(RunWideWordTest, WrapsWithinTheAreaAndSentencesStillBreakBetweenWords) {
     run(GetParam().command + "; echo '" + sentence + "'");
     pump();
     GtkTextIter last;
-    gtk_text_buffer_get_iter_at_line_offset(gtk_text_view_get_buffer(memoView()), &last, 0,
-                                            GetParam().lastCharacter);
+    gtk_text_buffer_get_iter_at_line_offset(gtk_text_view_get_buffer(memoView()), &last,
+                                            GetParam().sentenceLine - 1, GetParam().lastCharacter);
     ASSERT_EQ(gtk_text_iter_get_char(&last), '0');
     GdkRectangle character{}, visible{};
     gtk_text_view_get_iter_location(memoView(), &last, &character);
     gtk_text_view_get_visible_rect(memoView(), &visible);
     EXPECT_LE(character.x + character.width, visible.width);
     EXPECT_GT(character.y, character.height) << "the word is not on lines of the area's width";
-    expectBreaksBetweenWords();
+    expectBreaksBetweenWords(GetParam().sentenceLine);
+    // Pango breaks a word that does not fit in any wrap mode, but by word only at a cost that
+    // grows with the square of its length.
+    for (int line = 0; line <= GetParam().sentenceLine; ++line) {
+        EXPECT_EQ(wrapModeOf(line) == GTK_WRAP_CHAR,
+                  GetParam().byCharacter && line < GetParam().sentenceLine)
+            << "line " << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , RunWideWordTest,
     ::testing::Values(
-        WideWordCase{"Checksum", "echo sha256 $(head -c 64 /dev/zero | tr '\\0' 0) datei", 70},
-        WideWordCase{"KilobytesWithoutSpace", "head -c 1000 /dev/zero | tr '\\0' 0; echo", 999}),
+        WideWordCase{"Checksum", "echo sha256 $(head -c 64 /dev/zero | tr '\\0' 0) datei", 70, 1,
+                     false},
+        WideWordCase{"KilobytesWithoutSpace", "head -c 1000 /dev/zero | tr '\\0' 0; echo", 999},
+        // Cut at the 1 KiB line bound into three lines, each of them a long word.
+        WideWordCase{"LinesOfALongerWord", "head -c 3000 /dev/zero | tr '\\0' 0; echo", 951, 3}),
     nameOfTableCase<WideWordCase>);
 
 struct BoundCase {
