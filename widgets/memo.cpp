@@ -222,9 +222,10 @@ void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
 }
 
 // One tag from the first line's start to the last line's first character: each line in between
-// starts within it. Applied line by line, the tag took an eighth of the time that showing lines
-// of 1 KiB took. A tag applied again lays its line out again, though nothing changed, so the
-// lines at the start that have it already are left out.
+// starts within it. Each apply goes through the buffer's signals and invalidates what it covers,
+// which line by line took an eighth of the time of showing lines of 1 KiB. A tag applied again
+// lays its line out again, though nothing changed, so the lines at the start that have it
+// already are left out.
 void Memo::wrapByCharacter(int first, int last) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter start, end;
