@@ -12,9 +12,23 @@ std::size_t characterLength(char first) {
     return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // ASCII that is neither a blank nor a line end: only the line's bound can cut a run of it.
 bool isPlain(char c) {
-    return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != ' ' && c != '\t';
+    return static_cast<unsigned char>(c) < 0x80 && c != '\n' && !isBlank(c);
+}
+
+// How many characters from `at` on pass the test, at most `room`.
+template <class Test>
+std::size_t runLength(std::string_view text, std::size_t at, std::size_t room, Test test) {
+    std::size_t end = at;
+    while (end < text.size() && end - at < room && test(text[end])) {
+        ++end;
+    }
+    return end - at;
 }
 
 } // namespace
@@ -30,22 +44,28 @@ std::string LineBound::feed(std::string_view text) {
             ++at;
             continue;
         }
-        // A run of plain ASCII within the line's bound stays as it is.
-        std::size_t plain = at;
-        while (plain < text.size() && plain - at < bound_ - std::min(bound_, lineLength_) &&
-               isPlain(text[plain])) {
-            ++plain;
-        }
-        if (plain > at) {
-            lineLength_ += plain - at;
+        // A run of plain ASCII within the line's bound stays as it is, and so does a run of
+        // blanks within both the line's bound and that of blanks.
+        const std::size_t lineRoom = bound_ - std::min(bound_, lineLength_);
+        if (const std::size_t plain = runLength(text, at, lineRoom, isPlain)) {
+            lineLength_ += plain;
             markRun_ = blankRun_ = 0;
-            at = plain;
+            at += plain;
+            continue;
+        }
+        const std::size_t blankRoom = blankRunBound_ - std::min(blankRunBound_, blankRun_);
+        if (const std::size_t blanks =
+                runLength(text, at, std::min(lineRoom, blankRoom), isBlank)) {
+            lineLength_ += blanks;
+            blankRun_ += blanks;
+            markRun_ = 0;
+            at += blanks;
             continue;
         }
         const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
         const bool mark = length > 1 && g_unichar_ismark(g_utf8_get_char_validated(
                                             text.data() + at, static_cast<gssize>(length)));
-        const bool blank = byte == ' ' || byte == '\t';
+        const bool blank = isBlank(text[at]);
         markRun_ = mark ? markRun_ + length : 0;
         blankRun_ = blank ? blankRun_ + 1 : 0;
         // A character longer than a bound stands alone on its line.
