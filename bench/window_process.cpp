@@ -168,6 +168,14 @@ class Typist {
     std::optional<double> waiting(double now) const {
         return sentAt_ ? std::optional<double>(now - *sentAt_) : std::nullopt;
     }
+    // Seconds until the next press is due, at most `longest`. The watch wakes for the press
+    // then: on its own 10 ms beat alone, the presses fell at one point of the window's frames.
+    double untilNext(double now, double longest) const {
+        if (!typing_ || sentAt_) {
+            return longest;
+        }
+        return std::clamp(nextAt_ - now, 0.0, longest);
+    }
 
   private:
     std::optional<KeyTyper> typer_;
@@ -175,7 +183,9 @@ class Typist {
     bool typing_ = false;
     std::optional<double> sentAt_;
     double nextAt_ = 0;
-    std::mt19937 random_{7};
+    // Each run draws other pauses, so that rounds of the same run add presses at other points.
+    static inline unsigned runs_ = 0;
+    std::mt19937 random_{7 + runs_++};
     std::uniform_real_distribution<double> pause_{0.02, 0.08};
 };
 
@@ -202,7 +212,9 @@ class Watch {
         }
         typist_.tick(now);
         pollfd reports{fd, POLLIN, 0};
-        if (poll(&reports, 1, 10) <= 0) {
+        const double wait = typist_.untilNext(monotonicSeconds(), 0.01);
+        const timespec timeout{0, static_cast<long>(wait * 1e9)};
+        if (ppoll(&reports, 1, &timeout, nullptr) <= 0) {
             return true;
         }
         return reader_.read(
