@@ -34,9 +34,10 @@ int OutputFeed::readPriority() {
     return GDK_PRIORITY_REDRAW + 2;
 }
 
-OutputFeed::OutputFeed(Memo& memo)
+OutputFeed::OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery)
     : memo_(memo), queue_({Memo::maxLines, Memo::maxBytes, Memo::maxLineBytes,
-                           Memo::maxMarkRunBytes, Memo::maxBlankRunBytes}) {
+                           Memo::maxMarkRunBytes, Memo::maxBlankRunBytes}),
+      wideLineEvery_(wideLineEvery) {
     feeds().push_back(this);
 }
 
@@ -59,6 +60,7 @@ void OutputFeed::feed(std::string_view bytes) {
 
 void OutputFeed::finish() {
     queue_.push(text_.finish());
+    finished_ = true;
     arm();
 }
 
@@ -97,7 +99,8 @@ void OutputFeed::showFrame() {
     }
     lastFrame_ = Clock::now();
     const bool wide = queue_.currentBytes() > Memo::maxLineBytes;
-    const bool currentDue = !wide || lastFrame_ - lastWideLine_ >= wideLineInterval;
+    const bool currentDue =
+        !wide || finished_ || !lastWideLine_ || lastFrame_ - *lastWideLine_ >= wideLineEvery_;
     bool followed = false;
     const bool firstOverflow = !memo_.overflows();
     while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork &&

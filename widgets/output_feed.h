@@ -5,6 +5,7 @@
 #include "widgets/memo.h"
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 typedef struct _GSource GSource;
@@ -22,7 +23,8 @@ namespace widgets {
 // frame, so that what input changed shows before more output goes in. What waits meanwhile is
 // bounded like the area's scrollback, oldest lines first. A line being redrawn in place that is
 // longer than the area's line bound (a progress bar drawn for a screen of tens of kilobytes)
-// shows at most every wideLineInterval: each showing lays out all of it again.
+// shows at most every wideLineInterval, since each showing lays out all of it again, and at
+// once when the output has ended.
 //
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the
@@ -38,7 +40,8 @@ class OutputFeed {
     // past, which would otherwise hold the command back.
     static int readPriority();
 
-    explicit OutputFeed(Memo& memo);
+    // `wideLineEvery` stands in for wideLineInterval where a test needs it longer.
+    explicit OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery = wideLineInterval);
     ~OutputFeed();
     OutputFeed(const OutputFeed&) = delete;
     OutputFeed& operator=(const OutputFeed&) = delete;
@@ -59,9 +62,12 @@ class OutputFeed {
     Memo& memo_;
     logic::Utf8Stream text_; // the area takes only valid UTF-8
     logic::OutputQueue queue_;
+    std::chrono::milliseconds wideLineEvery_;
+    bool finished_ = false; // no more output comes: a wide current line shows at the next frame
     GSource* frame_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_{};
-    std::chrono::steady_clock::time_point lastWideLine_{}; // last showing of a wide current line
+    // The last showing of a wide current line; none yet, so that the first one is due at once.
+    std::optional<std::chrono::steady_clock::time_point> lastWideLine_;
 };
 
 } // namespace widgets

@@ -1,6 +1,7 @@
 // Output the text area cannot show as it comes: lines too long to lay out at every chunk, and
 // more than the area keeps.
 
+#include "widgets/output_feed.h"
 #include "window_fixture.h"
 
 #include <algorithm>
@@ -77,6 +78,21 @@ TEST_F(RunScaleTest, EndOfALongLineComesBeforeHowTheCommandEnded) {
     const std::size_t length = widgets::Memo::maxLineBytes - 1;
     run("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x; exit 3");
     EXPECT_EQ(memo(), std::string(length, 'x') + "\n" + exitStatusLine(3) + closingLine);
+}
+
+// A line redrawn in place that is wider than the line bound shows only so often; once output
+// has ended, its last state shows at the next frame, not when its interval is up (an hour
+// here, so that a wait for it cannot pass).
+TEST_F(RunScaleTest, WideLineRedrawnInPlaceShowsAtOnceWhenOutputEnds) {
+    const std::string wide(3 * widgets::Memo::maxLineBytes, 'x');
+    form().MemoAnleitung.setText("");
+    widgets::OutputFeed feed(form().MemoAnleitung, std::chrono::hours(1));
+    feed.feed(wide);
+    ASSERT_TRUE(waitUntil([&] { return feed.shown(); })) << "a wide line did not show at first";
+    feed.feed("\rdone");
+    feed.finish();
+    EXPECT_TRUE(waitUntil([&] { return feed.shown(); })) << "the end waited for the interval";
+    EXPECT_EQ(without(memo(), '\n'), "done" + wide.substr(4));
 }
 
 // A long run of blanks, such as a progress bar drawn for a wide screen: its blanks go on,
