@@ -16,8 +16,20 @@
 namespace widgets {
 
 namespace {
+
 Application* currentApplication = nullptr;
+
+// Pango reads the system's font configuration in a thread of its own, which starts with its font
+// map, and the first text measured waits for it. The toolkit makes the font map only when the
+// first entry measures its text, so the window would stand still for that reading. Made here,
+// the reading runs while the window and its first controls are built. Not before the toolkit's
+// start: that may fork, to launch a session bus for the accessibility bridge, and a fork beside
+// a running thread can leave the child waiting on a lock that thread held.
+void startReadingFonts() {
+    g_object_unref(gdk_pango_context_get());
 }
+
+} // namespace
 
 Application::Application()
     : sessionBus_(std::make_unique<SessionBus>()),
@@ -48,7 +60,7 @@ void Application::requestEndOfCurrent() noexcept {
 }
 
 void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
-    static const bool initialized = (toolkit::initialize(argc, argv), true);
+    static const bool initialized = (toolkit::initialize(argc, argv), startReadingFonts(), true);
     (void)initialized;
     if (iconXpm) {
         gtk_window_set_default_icon(xpmImage(iconXpm));

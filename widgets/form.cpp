@@ -73,8 +73,22 @@ void Form::build() {
     GtkWidget* column = toolkit::newColumn();
     gtk_container_add(GTK_CONTAINER(window_), column);
     gtk_box_pack_start(GTK_BOX(column), client_, TRUE, TRUE, 0);
-    for (const ControlDefinition& definition : definition_.controls) {
-        auto object = makeControl(definition);
+    const std::vector<ControlDefinition>& definitions = definition_.controls;
+    // An entry measures its font as it is made (GTK picks the character that would hide its
+    // text), and the first text measured waits until the system's fonts have been read (see
+    // Application::initialize). Most other controls measure nothing yet, so they are made first,
+    // while that reading runs; all are placed in the definition's order.
+    std::vector<std::unique_ptr<Object>> made(definitions.size());
+    for (const bool entries : {false, true}) {
+        for (std::size_t i = 0; i < definitions.size(); ++i) {
+            if ((definitions[i].kind == Kind::Edit) == entries) {
+                made[i] = makeControl(definitions[i]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const ControlDefinition& definition = definitions[i];
+        std::unique_ptr<Object>& object = made[i];
         if (auto* control = dynamic_cast<Control*>(object.get())) {
             if (definition.kind == Kind::StatusBar) {
                 gtk_box_pack_end(GTK_BOX(column), control->widget(), FALSE, FALSE, 0);
