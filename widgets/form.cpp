@@ -150,8 +150,9 @@ void Form::create() {
         }
     }
     Application::dispatch(onCreate, *this);
+    // The window itself is realized as it is shown: realized before, GTK 3 sizes it twice, and
+    // lays out the memo's text at both sizes.
     gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window_)));
-    gtk_widget_realize(window_);
 }
 
 void Form::show() {
