@@ -1,5 +1,6 @@
 // The end of a run is brought to the user's notice when the window is not active: the desktop's
-// task bar marks the window, and the desktop's notification service shows a notification.
+// task bar marks the window, and the desktop's notification service shows a notification;
+// clicking that brings the window back.
 
 #include "desktop_focus.h"
 #include "notification_service.h"
