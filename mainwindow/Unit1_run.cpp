@@ -45,6 +45,7 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
         }
         MemoAnleitung.appendLine("Danke für Ihre Benutzung   ><>");
         // The desktop is told what the text area tells: the ending line, when the run added one.
-        announce(ending.empty() ? "Befehl beendet." : ending);
+        announce(ending.empty() ? "Befehl beendet." : ending,
+                 ending.empty() ? widgets::Outcome::Succeeded : widgets::Outcome::Failed);
     } // the run around this one, if any, shows what it read meanwhile
 }

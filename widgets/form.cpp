@@ -171,7 +171,7 @@ void endUrgencyOnActivation(GtkWindow* window, GParamSpec*, gpointer) {
 
 } // namespace
 
-void Form::announce(std::string_view body) {
+void Form::announce(std::string_view body, Outcome outcome) {
     if (!window_ || gtk_window_is_active(GTK_WINDOW(window_))) {
         return;
     }
@@ -182,11 +182,24 @@ void Form::announce(std::string_view body) {
     }
     // The program is known to the desktop by its title: its desktop file and icon bear it.
     const std::string& title = Application::current().title();
-    Application::current().notifier().send({.application = title,
-                                            .desktopEntry = title,
-                                            .icon = title,
-                                            .summary = title,
-                                            .body = body});
+    Application::current().notifier().send(
+        {.application = title,
+         .desktopEntry = title,
+         .icon = title,
+         .category = outcome == Outcome::Succeeded ? "transfer.complete" : "transfer.error",
+         .summary = title,
+         .body = body},
+        [weak = std::weak_ptr<Form*>(self_)](const std::string& activationToken) {
+            if (const std::shared_ptr<Form*> form = weak.lock()) {
+                (*form)->present(activationToken);
+            }
+        });
+}
+
+void Form::present(const std::string& activationToken) {
+    if (window_) {
+        toolkit::present(GTK_WINDOW(window_), activationToken);
+    }
 }
 
 void Form::destroyWindow() {

@@ -6,12 +6,16 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
 namespace widgets {
+
+// How the event that a notification tells of went, for the desktop to sort it by.
+enum class Outcome { Succeeded, Failed };
 
 // A top-level window built from its definition. It owns its controls; they live as long as it.
 class Form : public Object {
@@ -35,8 +39,9 @@ class Form : public Object {
     const FormDefinition& definition() const { return definition_; }
     // When the window is not active: sets its urgency hint until it becomes active and sends
     // one desktop notification with the application's title as summary and `body` as its text;
-    // never blocks. Does nothing while the window is active.
-    void announce(std::string_view body);
+    // never blocks. Does nothing while the window is active. Clicking the notification brings
+    // the window to the front with the focus, as far as the desktop lets it.
+    void announce(std::string_view body, Outcome outcome);
 
   protected:
     // The window's method published under `name`, or an empty handler when it has none.
@@ -52,11 +57,14 @@ class Form : public Object {
     void destroyWindow();
     Handler requireMethod(std::string_view name, std::string_view boundTo);
     void build();
+    void present(const std::string& activationToken);
 
     const FormDefinition& definition_;
     std::vector<std::unique_ptr<Object>> controls_;
     GtkWidget* window_;
     GtkWidget* client_; // holds the controls placed on the window itself
+    // Held weakly by what may call back after the window has gone: a click on a notification.
+    std::shared_ptr<Form*> self_ = std::make_shared<Form*>(this);
 };
 
 // A name → member function table, for Form::method.

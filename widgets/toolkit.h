@@ -6,6 +6,7 @@
 #include "widgets/definition.h"
 
 #include <gtk/gtk.h>
+#include <string>
 #include <vector>
 
 namespace widgets::toolkit {
@@ -34,6 +35,11 @@ void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
 void setScrollValue(GtkTextView* view, double value);
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
+
+// Brings the window to the front and gives it the focus, where the desktop allows it: with the
+// activation token (or startup id) that the desktop handed over, if any, and on X with the
+// server's time, which a window manager's focus stealing prevention weighs.
+void present(GtkWindow* window, const std::string& activationToken);
 
 // Lets the user make the window smaller than the extent of its controls.
 void allowShrinking(GtkWindow* window);

@@ -2,6 +2,7 @@
 
 #include "widgets/toolkit.h"
 
+#include <gdk/gdkx.h>
 #include <string>
 
 namespace widgets::toolkit {
@@ -117,6 +118,15 @@ void setScrollValue(GtkTextView* view, double value) {
 
 void keepScrollBarsBeside(GtkScrolledWindow*) {
     // GTK 2's scroll bars always stand beside the content.
+}
+
+void present(GtkWindow* window, const std::string& activationToken) {
+    if (!activationToken.empty()) {
+        gtk_window_set_startup_id(window, activationToken.c_str());
+    }
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    gtk_window_present_with_time(window,
+                                 native ? gdk_x11_get_server_time(native) : GDK_CURRENT_TIME);
 }
 
 void allowShrinking(GtkWindow* window) {

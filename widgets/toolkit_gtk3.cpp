@@ -8,6 +8,12 @@
 
 #include <algorithm>
 #include <gtk/gtk-a11y.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -192,6 +198,33 @@ void initialize(int& argc, char**& argv) {
     }
     gtk_init(&argc, &argv);
     clickAccessibleButtonsWhenIdle();
+}
+
+void present(GtkWindow* window, const std::string& activationToken) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+#ifdef GDK_WINDOWING_WAYLAND
+    if (GDK_IS_WAYLAND_DISPLAY(display)) {
+        // A present without a time hands the display's token to the compositor with its focus
+        // request (xdg-activation).
+        if (!activationToken.empty()) {
+            gdk_wayland_display_set_startup_notification_id(display, activationToken.c_str());
+        }
+        gtk_window_present_with_time(window, GDK_CURRENT_TIME);
+        return;
+    }
+#endif
+    if (!activationToken.empty()) {
+        gtk_window_set_startup_id(window, activationToken.c_str());
+    }
+#ifdef GDK_WINDOWING_X11
+    if (GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+        native && GDK_IS_X11_WINDOW(native)) {
+        gtk_window_present_with_time(window, gdk_x11_get_server_time(native));
+        return;
+    }
+#endif
+    (void)display;
+    gtk_window_present(window);
 }
 
 void allowShrinking(GtkWindow*) {

@@ -64,4 +64,19 @@ bool DesktopFocus::urgent(GtkWidget* window) {
     return hints && (hints->flags & XUrgencyHint) != 0;
 }
 
+std::string DesktopFocus::startupId(GtkWidget* window) {
+    gdk_display_flush(gdk_display_get_default());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display(), xWindowOf(window),
+                       XInternAtom(display(), "_NET_STARTUP_ID", False), 0, 1024, False,
+                       AnyPropertyType, &type, &format, &count, &remaining, &value);
+    const std::unique_ptr<unsigned char, decltype(&XFree)> owned{value, &XFree};
+    return value && format == 8 ? std::string(reinterpret_cast<char*>(value), count)
+                                : std::string();
+}
+
 } // namespace windowtest

@@ -5,6 +5,7 @@
 // counts a window active while it holds the X input focus.
 
 #include <gtk/gtk.h>
+#include <string>
 
 namespace windowtest {
 
@@ -23,6 +24,8 @@ class DesktopFocus {
     void takeFrom(GtkWidget* window);
     // Whether the window's WM_HINTS on the X server have the urgency bit set.
     static bool urgent(GtkWidget* window);
+    // The window's _NET_STARTUP_ID on the X server, empty when it has none.
+    static std::string startupId(GtkWidget* window);
 
   private:
     unsigned long other_ = 0; // the X window of "another program", made on first use

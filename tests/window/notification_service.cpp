@@ -72,6 +72,18 @@ const char* const serviceInterface = R"(
       <arg name="expire_timeout" type="i" direction="in"/>
       <arg name="id" type="u" direction="out"/>
     </method>
+    <signal name="ActionInvoked">
+      <arg name="id" type="u"/>
+      <arg name="action_key" type="s"/>
+    </signal>
+    <signal name="ActivationToken">
+      <arg name="id" type="u"/>
+      <arg name="activation_token" type="s"/>
+    </signal>
+    <signal name="NotificationClosed">
+      <arg name="id" type="u"/>
+      <arg name="reason" type="u"/>
+    </signal>
   </interface>
 </node>)";
 
@@ -137,11 +149,11 @@ void PrivateSessionBus::resume() {
     kill(pid_, SIGCONT);
 }
 
-NotificationService::NotificationService(const PrivateSessionBus& bus, Behaviour behaviour)
+NotificationService::NotificationService(const std::string& busAddress, Behaviour behaviour)
     : behaviour_(behaviour) {
     GError* error = nullptr;
     connection_.reset(g_dbus_connection_new_for_address_sync(
-        bus.address().c_str(),
+        busAddress.c_str(),
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error));
@@ -187,7 +199,7 @@ NotificationService::NotificationService(const PrivateSessionBus& bus, Behaviour
 }
 
 NotificationService::~NotificationService() {
-    for (auto& invocation : unanswered_) {
+    for (auto& [invocation, id] : unanswered_) {
         g_dbus_method_invocation_return_dbus_error(invocation.release(),
                                                    "org.freedesktop.DBus.Error.Failed", "gone");
     }
@@ -200,9 +212,32 @@ NotificationService::~NotificationService() {
 }
 
 void NotificationService::answerWaiting() {
-    for (auto& invocation : std::exchange(unanswered_, {})) {
-        g_dbus_method_invocation_return_value(invocation.release(),
-                                              g_variant_new("(u)", guint32(calls_.size())));
+    for (auto& [invocation, id] : std::exchange(unanswered_, {})) {
+        g_dbus_method_invocation_return_value(invocation.release(), g_variant_new("(u)", id));
+    }
+}
+
+void NotificationService::invokeAction(const NotifyCall& call, const std::string& action,
+                                       const std::optional<std::string>& activationToken) {
+    if (activationToken) {
+        emitSignal(call, "ActivationToken",
+                   g_variant_new("(us)", call.id, activationToken->c_str()));
+    }
+    emitSignal(call, "ActionInvoked", g_variant_new("(us)", call.id, action.c_str()));
+}
+
+void NotificationService::closeNotification(const NotifyCall& call, guint32 reason) {
+    emitSignal(call, "NotificationClosed", g_variant_new("(uu)", call.id, reason));
+}
+
+// To the caller alone, as desktops send them.
+void NotificationService::emitSignal(const NotifyCall& call, const char* signal,
+                                     GVariant* parameters) {
+    GError* error = nullptr;
+    if (!g_dbus_connection_emit_signal(connection_.get(), call.sender.c_str(),
+                                       "/org/freedesktop/Notifications", serviceName, signal,
+                                       parameters, &error)) {
+        fail(std::string("cannot emit ") + signal, error);
     }
 }
 
@@ -217,6 +252,7 @@ void NotificationService::onMethodCall(GDBusConnection*, const gchar* sender, co
     const gchar** actions = nullptr;
     GVariant* hints = nullptr;
     NotifyCall call;
+    call.id = guint32(self->calls_.size() + 1);
     call.sender = sender;
     g_variant_get(parameters, "(&su&s&s&s^a&s@a{sv}i)", &application, &call.replacesId, &icon,
                   &summary, &body, &actions, &hints, &call.expireTimeout);
@@ -232,11 +268,14 @@ void NotificationService::onMethodCall(GDBusConnection*, const gchar* sender, co
     }
     call.hints = printedHints.get();
     self->calls_.push_back(std::move(call));
+    const guint32 id = self->calls_.back().id;
     if (self->behaviour_ == Behaviour::NeverAnswering) {
-        self->unanswered_.emplace_back(invocation);
+        self->unanswered_.emplace_back(invocation, id);
     } else {
-        g_dbus_method_invocation_return_value(invocation,
-                                              g_variant_new("(u)", guint32(self->calls_.size())));
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
+    }
+    if (self->observer_) {
+        self->observer_(self->calls_.back());
     }
 }
 

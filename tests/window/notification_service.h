@@ -3,8 +3,10 @@
 // A session bus of the test's own, a real dbus-daemon, and on it the desktop's side: a
 // notification service and a task bar that record what they are sent. They are served by the
 // test's event handling, as the window is: what they are sent arrives while a test waits or a
-// run handles events.
+// run handles events. The same service, as a program of its own (notification_service_main.cpp),
+// serves the tests that drive the installed program from outside.
 
+#include <functional>
 #include <gio/gio.h>
 #include <memory>
 #include <optional>
@@ -49,6 +51,7 @@ class PrivateSessionBus {
 
 // One Notify call as the service received it.
 struct NotifyCall {
+    guint32 id = 0;     // what the service gives the notification, counted from 1
     std::string sender; // the caller's unique name on the bus
     std::string application;
     guint32 replacesId = 0;
@@ -79,7 +82,9 @@ class NotificationService {
         NeverAnswering, // records the call and answers only when it goes
         Absent,         // owns no name: the bus has no notification service
     };
-    NotificationService(const PrivateSessionBus& bus, Behaviour behaviour);
+    NotificationService(const std::string& busAddress, Behaviour behaviour);
+    NotificationService(const PrivateSessionBus& bus, Behaviour behaviour)
+        : NotificationService(bus.address(), behaviour) {}
     ~NotificationService();
     NotificationService(const NotificationService&) = delete;
     NotificationService& operator=(const NotificationService&) = delete;
@@ -88,8 +93,21 @@ class NotificationService {
     // The unique names of the other clients that have left the bus since the service came.
     const std::vector<std::string>& clientsGone() const { return gone_; }
     const std::vector<LauncherUpdate>& launcherUpdates() const { return updates_; }
-    // Answers the calls that a service that never answers holds, each with a new id.
+    // Answers the calls that a service that never answers holds, each with its id.
     void answerWaiting();
+    // What the desktop tells the caller of a notification when the user clicks it: the
+    // activation token first, where one is given, then the invoked action.
+    void invokeAction(const NotifyCall& call, const std::string& action,
+                      const std::optional<std::string>& activationToken = std::nullopt);
+    // What it tells when the notification goes from the screen (reason 2: the user dismissed it).
+    void closeNotification(const NotifyCall& call, guint32 reason = 2);
+    // Any signal of the service's interface, to the caller of that notification alone; tests
+    // send one of their own after others, since a client handles one sender's signals in order.
+    void emitSignal(const NotifyCall& call, const char* signal, GVariant* parameters);
+    // Called with each Notify call as it comes, after it is recorded.
+    void onCall(std::function<void(const NotifyCall&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
@@ -106,10 +124,13 @@ class NotificationService {
     guint launcherSubscription_ = 0;
     guint registration_ = 0;
     // Each answered when the service goes.
-    std::vector<std::unique_ptr<GDBusMethodInvocation, Releaser<g_object_unref>>> unanswered_;
+    std::vector<
+        std::pair<std::unique_ptr<GDBusMethodInvocation, Releaser<g_object_unref>>, guint32>>
+        unanswered_;
     std::vector<NotifyCall> calls_;
     std::vector<std::string> gone_;
     std::vector<LauncherUpdate> updates_;
+    std::function<void(const NotifyCall&)> observer_;
 };
 
 // Sets an environment variable, or removes it for std::nullopt, for as long as it lives.

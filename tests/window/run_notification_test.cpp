@@ -1,5 +1,6 @@
 // The end of a run is brought to the user's notice when the window is not active: the desktop's
-// task bar marks the window, and the desktop's notification service shows a notification.
+// task bar marks the window, and the desktop's notification service shows a notification;
+// clicking that brings the window back.
 
 #include "desktop_focus.h"
 #include "notification_service.h"
@@ -35,6 +36,33 @@ class RunNotificationTest : public MainWindowTest {
         form().EditBefehl.setText(command);
         click(form().BitBtnStartDownload);
     }
+    bool active() { return gtk_window_is_active(GTK_WINDOW(window())) != FALSE; }
+    // Two runs that end in the inactive window, each with its notification.
+    void runTwiceUnseen(const NotificationService& service) {
+        focus_.takeFrom(window());
+        run("true");
+        ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 1; }));
+        run("exit 3");
+        ASSERT_TRUE(waitUntil([&] { return service.calls().size() == 2; }));
+    }
+    // Returns once the program has handled every signal that the service sent it before: its
+    // connection hands one sender's signals on in order, and a signal of the test's own comes
+    // after them.
+    void waitForSignalsHandled(NotificationService& service, const NotifyCall& call) {
+        GDBusConnection* connection = nullptr;
+        sessionBus().whenConnected(this, [&](GDBusConnection* made) { connection = made; });
+        ASSERT_NE(connection, nullptr);
+        bool fenced = false;
+        const guint subscription = g_dbus_connection_signal_subscribe(
+            connection, nullptr, "org.freedesktop.Notifications", "TestFence", nullptr, nullptr,
+            G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                gpointer done) { *static_cast<bool*>(done) = true; },
+            &fenced, nullptr);
+        service.emitSignal(call, "TestFence", nullptr);
+        EXPECT_TRUE(waitUntil([&] { return fenced; }));
+        g_dbus_connection_signal_unsubscribe(connection, subscription);
+    }
     // Lets events run for a while, for anything late to arrive.
     static void settle() {
         const auto until = Clock::now() + 300ms;
@@ -45,14 +73,18 @@ class RunNotificationTest : public MainWindowTest {
     DesktopFocus focus_;
 };
 
-void expectEndOfRun(const NotifyCall& call, const std::string& body) {
+constexpr const char* succeeded = "transfer.complete";
+constexpr const char* failed = "transfer.error";
+
+void expectEndOfRun(const NotifyCall& call, const std::string& body, const std::string& category) {
     EXPECT_EQ(call.application, "tidyFetchDesk");
     EXPECT_EQ(call.replacesId, 0u);
     EXPECT_EQ(call.icon, "tidyFetchDesk");
     EXPECT_EQ(call.summary, "tidyFetchDesk");
     EXPECT_EQ(call.body, body);
-    EXPECT_TRUE(call.actions.empty());
-    EXPECT_EQ(call.hints, "{'desktop-entry': <'tidyFetchDesk'>}");
+    // The default action, which clicking the notification invokes, with no label to show.
+    EXPECT_EQ(call.actions, (std::vector<std::string>{"default", ""}));
+    EXPECT_EQ(call.hints, "{'desktop-entry': <'tidyFetchDesk'>, 'category': <'" + category + "'>}");
     EXPECT_EQ(call.expireTimeout, -1);
 }
 
@@ -60,6 +92,7 @@ struct EndingCase {
     const char* name;
     const char* command;
     const char* body;
+    const char* category;
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) {
@@ -79,20 +112,20 @@ TEST_P(EndingTest, InactiveWindowIsMarkedAndNotifiedOnce) {
     ASSERT_TRUE(waitUntil([&] { return !service.calls().empty(); }));
     settle();
     ASSERT_EQ(service.calls().size(), 1u);
-    expectEndOfRun(service.calls().front(), GetParam().body);
+    expectEndOfRun(service.calls().front(), GetParam().body, GetParam().category);
     EXPECT_TRUE(urgent()); // until the user comes to the window
     focus_.giveTo(window());
     EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(, EndingTest,
-                         ::testing::Values(EndingCase{"ExitStatus0", "echo done",
-                                                      "Befehl beendet."},
-                                           EndingCase{"ExitStatus3", "echo done; exit 3",
-                                                      "Befehl beendet mit Exit-Status 3."},
-                                           EndingCase{"Signal", "echo done; kill -TERM $$",
-                                                      "Befehl beendet durch Signal 15 (SIGTERM)."}),
-                         nameOfTableCase<EndingCase>);
+INSTANTIATE_TEST_SUITE_P(
+    , EndingTest,
+    ::testing::Values(EndingCase{"ExitStatus0", "echo done", "Befehl beendet.", succeeded},
+                      EndingCase{"ExitStatus3", "echo done; exit 3",
+                                 "Befehl beendet mit Exit-Status 3.", failed},
+                      EndingCase{"Signal", "echo done; kill -TERM $$",
+                                 "Befehl beendet durch Signal 15 (SIGTERM).", failed}),
+    nameOfTableCase<EndingCase>);
 
 // Without an address in the environment, the bus is the socket in the user's runtime folder.
 // Twice, so that the second run finds the window as the first left it once the user came, and
@@ -108,7 +141,7 @@ TEST_F(RunNotificationTest, BusInTheRuntimeFolderIsFoundAgainAfterTheUserCame) {
         EXPECT_EQ(memo(), "done\n" + closingLine);
         EXPECT_TRUE(urgent());
         ASSERT_TRUE(waitUntil([&] { return service.calls().size() == round; }));
-        expectEndOfRun(service.calls().back(), "Befehl beendet.");
+        expectEndOfRun(service.calls().back(), "Befehl beendet.", succeeded);
         focus_.giveTo(window());
         EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
     }
@@ -179,6 +212,93 @@ TEST_F(RunNotificationTest, ActiveWindowIsNeitherMarkedNorNotified) {
     settle();
     EXPECT_EQ(service.calls().size(), 1u);
 }
+
+// Clicking a notification invokes its default action, some time after the run, maybe after the
+// desktop has handed over an activation token; the window comes to the front with the focus.
+struct ClickCase {
+    const char* name;
+    std::size_t clicked; // which of the two notifications
+    std::optional<std::string> token;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClickTest : public RunNotificationTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickTest, RaisesAndFocusesTheWindow) {
+    PrivateSessionBus bus;
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::Answering);
+    runTwiceUnseen(service);
+    ASSERT_TRUE(urgent());
+    service.invokeAction(service.calls()[GetParam().clicked], "default", GetParam().token);
+    EXPECT_TRUE(waitUntil([&] { return active(); }));
+    EXPECT_TRUE(waitUntil([&] { return !urgent(); }));
+    // A startup id goes to the window, where the desktop reads which launch it ends.
+    const std::string token = GetParam().token.value_or("");
+    if (!token.starts_with("_TIME")) {
+        EXPECT_EQ(DesktopFocus::startupId(window()), token);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ClickTest,
+    ::testing::Values(ClickCase{"Newest", 1, std::nullopt}, ClickCase{"Earlier", 0, std::nullopt},
+                      ClickCase{"WithStartupId", 1, "tfd-test-notification-7_TIME12345"},
+                      ClickCase{"WithTimestampOnly", 1, "_TIME0"}),
+    nameOfTableCase<ClickCase>);
+
+// What the window does not come to the front for.
+enum class NoClick {
+    OtherAction,        // an action the notification does not offer
+    OtherNotification,  // an id the program was never given: another program's notification
+    ClosedNotification, // the service said it was closed, then reported a click on it
+};
+
+struct NoClickCase {
+    const char* name;
+    NoClick kind;
+};
+
+void PrintTo(const NoClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoClickTest : public RunNotificationTest,
+                    public ::testing::WithParamInterface<NoClickCase> {};
+
+TEST_P(NoClickTest, LeavesTheWindowAsItIs) {
+    PrivateSessionBus bus;
+    SessionEnvironment session(bus);
+    NotificationService service(bus, Behaviour::Answering);
+    runTwiceUnseen(service);
+    NotifyCall clicked = service.calls().back();
+    switch (GetParam().kind) {
+    case NoClick::OtherAction:
+        service.invokeAction(clicked, "other");
+        break;
+    case NoClick::OtherNotification:
+        clicked.id += 100;
+        service.invokeAction(clicked, "default");
+        break;
+    case NoClick::ClosedNotification:
+        service.closeNotification(clicked);
+        service.invokeAction(clicked, "default");
+        break;
+    }
+    waitForSignalsHandled(service, clicked);
+    EXPECT_FALSE(active());
+    EXPECT_TRUE(urgent());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NoClickTest,
+    ::testing::Values(NoClickCase{"OtherAction", NoClick::OtherAction},
+                      NoClickCase{"OtherNotification", NoClick::OtherNotification},
+                      NoClickCase{"ClosedNotification", NoClick::ClosedNotification}),
+    nameOfTableCase<NoClickCase>);
 
 // A notification service, or a whole bus, that takes the call and never answers.
 enum class Hang { Service, Bus };

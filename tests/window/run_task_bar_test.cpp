@@ -176,8 +176,10 @@ class LauncherEntryTest : public TaskBarTest {
         application_->notifier().send({.application = "a",
                                        .desktopEntry = "a",
                                        .icon = "a",
+                                       .category = "a",
                                        .summary = "fence",
-                                       .body = "fence"});
+                                       .body = "fence"},
+                                      nullptr);
     }
     widgets::SessionBus& sessionBus() { return application_->sessionBus(); }
 };

@@ -8,7 +8,6 @@ from collections import Counter
 import pyatspi
 
 from harness import descendants, extents, has_state, text_of, wait_for
-from notification_recorder import NotificationRecorder
 from texts import (
     CLOSING_LINE, END_BUTTON, HINT_ADDRESS, HINT_COMMAND, HINT_FOLDER, START_BUTTON, STARTED,
     WELCOME,
@@ -16,7 +15,7 @@ from texts import (
 from test_startup import CAPTION, CHECK_BOXES, CLIENT_SIZE
 from test_ending import CONFIRMATION, CONTINUED, END_REQUESTED
 from test_checks import INCOMPLETE_DIALOG, INCOMPLETE_STATUS
-from wayland_harness import WaylandTestCase
+from wayland_harness import NotificationService, WaylandTestCase
 
 PANEL_GREEN = (192, 220, 192)
 TEXT_CREAM = (255, 251, 240)
@@ -85,8 +84,8 @@ class RunTest(WaylandTestCase):
         self.assertEqual(program.status(), STARTED)
 
     def test_a_run_that_ends_in_an_inactive_window_is_notified(self):
-        recorder = NotificationRecorder(os.path.join(self.tmp, "notifications.log"))
-        self.addCleanup(recorder.stop)
+        service = NotificationService(os.path.join(self.tmp, "notifications.log"))
+        self.addCleanup(service.stop)
         program = self.start()
         program.set_text(program.field(HINT_COMMAND), "echo fertig; exit 3")
         area = program.text_area()
@@ -99,12 +98,13 @@ class RunTest(WaylandTestCase):
 
         program.press(program.button(START_BUTTON))
         program.wait_text(area, lambda t: CLOSING_LINE in t, "the closing line", RUN_TIMEOUT)
-        calls = wait_for(recorder.calls, lambda c: len(c) == 1, "one notification")
+        calls = wait_for(service.calls, lambda c: len(c) == 1, "one notification")
         self.assertEqual(
             {k: v for k, v in calls[0].items() if k != "sender"},
-            {"application": "tidyFetchDesk", "replaces_id": 0, "icon": "tidyFetchDesk",
+            {"id": 1, "application": "tidyFetchDesk", "replaces_id": 0, "icon": "tidyFetchDesk",
              "summary": "tidyFetchDesk", "body": "Befehl beendet mit Exit-Status 3.",
-             "actions": [], "hints": "{'desktop-entry': <'tidyFetchDesk'>}",
+             "actions": ["default", ""],
+             "hints": "{'desktop-entry': <'tidyFetchDesk'>, 'category': <'transfer.error'>}",
              "expire_timeout": -1},
         )
         other.kill()

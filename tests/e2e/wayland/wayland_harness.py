@@ -11,11 +11,14 @@ titles, their pixels) comes from Weston's debug protocol.
 """
 
 import os
+import select
 import shutil
+import signal
+import subprocess
 import tempfile
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 from compositor import Weston
 from harness import (
@@ -23,6 +26,7 @@ from harness import (
 )
 
 KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "slash": 0x2F}
+SERVICE_START_TIMEOUT = 10
 
 
 def key(name):
@@ -129,6 +133,39 @@ class WaylandProgram(Program):
         alone = [self.toplevel.surface]
         wait_for(self.toplevels, lambda found: [t.surface for t in found] == alone,
                  "the main window alone on the compositor", timeout)
+
+
+class NotificationService:
+    """The desktop's notification service on the suite's session bus: the window tests' own,
+    run as the build's program TFD_NOTIFICATION_SERVICE. calls() gives the Notify calls it has
+    answered so far, each as a dictionary of the call's fields."""
+
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.process = subprocess.Popen(
+            [os.environ["TFD_NOTIFICATION_SERVICE"], log_path], stdout=subprocess.PIPE, text=True,
+        )
+        ready, _, _ = select.select([self.process.stdout], [], [], SERVICE_START_TIMEOUT)
+        if not ready or self.process.stdout.readline().strip() != "ready":
+            self.stop()
+            raise RuntimeError("the notification service was not ready within %d s"
+                               % SERVICE_START_TIMEOUT)
+
+    def calls(self):
+        # Each line is written whole and flushed; a line without its end is still being written.
+        with open(self.log_path, encoding="utf-8") as log:
+            return [GLib.Variant.parse(None, line, None, None).unpack()
+                    for line in log if line.endswith("\n")]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=SERVICE_START_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
 
 
 class WaylandTestCase(ProgramTestCase):
