@@ -54,6 +54,18 @@ def command_line(address, connections="-n 7", bandwidth=""):
     return "axel %s %s %s" % (connections, bandwidth, re.sub(r"[^ ]+", _shell_word, address))
 
 
+def defined_text(control):
+    """The text that the program's window definition gives the control of that name."""
+    tool = os.environ.get("TFD_DEFINITION_TEXT", "")
+    if not tool or not os.access(tool, os.X_OK):
+        raise AssertionError("TFD_DEFINITION_TEXT must name the definition's text tool, got %r"
+                             % tool)
+    result = subprocess.run([tool, control], capture_output=True, check=False)
+    if result.returncode != 0:
+        raise AssertionError("%s %s failed: %s" % (tool, control, result.stderr.decode()))
+    return result.stdout.decode("utf-8")
+
+
 def program_path():
     path = os.environ.get("TFD_PROGRAM", "")
     if not path or not os.access(path, os.X_OK):
