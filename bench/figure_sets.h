@@ -11,6 +11,7 @@ namespace bench {
 
 struct Setup {
     std::string program;     // the built tidyFetchDesk
+    std::string plain;       // the same window built plainly in C, on the same GTK
     std::string bare;        // the bare GTK window
     std::string bareLoop;    // the bare run loop, the floor for a silent run's CPU
     std::string probe;       // the script that reads the text area through the accessibility bus
@@ -24,7 +25,8 @@ struct Setup {
 // Tells on standard error what is being measured now.
 void progress(const std::string& what);
 
-// Start-up to the mapped window and idle memory, against the bare window and two form tools.
+// Start-up to the drawn window and idle memory, against the same window built plainly, beside
+// the bare window and two form tools.
 void addStartupFigures(const Setup& setup, std::vector<Figure>& figures);
 // Piece inserts, throughput against xterm, wakeups and CPU while silent, latencies, key
 // presses during output.

@@ -16,7 +16,8 @@ for tool in axel xterm zenity yad dbus-run-session timeout; do
 done
 
 # JOBS, as the Makefile's, bounds the build's parallel jobs on a shared machine.
-cmake --build "$build" --target tidyFetchDesk tfd_bench bench_bare_window bench_bare_loop \
+cmake --build "$build" --target tidyFetchDesk tfd_bench bench_plain_window bench_bare_window \
+    bench_bare_loop \
     -j "${JOBS:-$(nproc)}"
 
 scratch=$(mktemp -d -t tfd-bench-XXXXXX)
@@ -59,6 +60,7 @@ serve open
 # The bench must not wait for ever on a run that hangs.
 timeout 3600 "$build/bench/tfd_bench" \
     --program "$build/tidyFetchDesk" \
+    --plain "$build/bench/bench_plain_window" \
     --bare "$build/bench/bench_bare_window" \
     --bare-loop "$build/bench/bench_bare_loop" \
     --probe "$PWD/bench/truth_probe.py" \

@@ -5,14 +5,19 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <chrono>
+#include <X11/extensions/Xdamage.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
-#include <thread>
 
 namespace bench {
 
 namespace {
+
+// A window has held still once nothing has been drawn into it for this long. A toolkit draws
+// a new window in one burst of a few milliseconds; nothing on the window blinks, since without
+// a window manager no window has the keyboard focus.
+constexpr double stillSeconds = 0.3;
 
 // The process that made the window, as the toolkit records it; -1 when it says nothing.
 long pidOfWindow(Display* display, Window window) {
@@ -52,6 +57,24 @@ bool isWindowOf(Display* display, const XEvent& event, pid_t pid) {
            pidOfWindow(display, event.xmap.window) == pid;
 }
 
+// Where a top-level window stands on the screen.
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool meets(const XRectangle& drawn) const {
+        return drawn.x < left + width && left < drawn.x + drawn.width && drawn.y < top + height &&
+               top < drawn.y + drawn.height;
+    }
+};
+
+Area areaOf(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        throw std::runtime_error("the mapped window went at once");
+    }
+    // Without a window manager a top-level window is the root's child: its place is the root's.
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
 } // namespace
 
 void StartUpClock::Closer::operator()(Display* display) const {
@@ -62,31 +85,63 @@ StartUpClock::StartUpClock() : display_(XOpenDisplay(nullptr)) {
     if (!display_) {
         throw std::runtime_error("cannot open the X display");
     }
+    Display* display = display_.get();
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display, &damageEvent_, &errorBase)) {
+        throw std::runtime_error("the X server cannot report drawing (no DAMAGE extension)");
+    }
+    damageEvent_ += XDamageNotify;
+    const Window root = DefaultRootWindow(display);
     // Without a window manager, top-level windows are children of the root window: their map
-    // shows up among the root's substructure events.
-    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
+    // shows up among the root's substructure events, and whatever they draw among the root's
+    // damage, one event for each drawing.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    damage_ = XDamageCreate(display, root, XDamageReportRawRectangles);
 }
 
 StartUp StartUpClock::startUp(const std::vector<std::string>& argv, double timeoutSeconds) {
     Display* display = display_.get();
-    XSync(display, True); // drops what earlier starts left queued
+    XDamageSubtract(display, damage_, None, None); // the reports need no region kept
+    XSync(display, True);                          // drops what earlier starts left queued
     const double start = monotonicSeconds();
     const Spawned program(argv);
     const double deadline = start + timeoutSeconds;
-    XEvent event{};
-    while (nextEvent(display, event, deadline)) {
-        if (isWindowOf(display, event, program.pid())) {
-            const double seconds = monotonicSeconds() - start;
-            // Drawing the window and what a toolkit does just after start-up are part of idle.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            const auto peak = peakMegabytesOfProcess(program.pid());
-            if (!peak || program.ended()) {
-                throw std::runtime_error(argv.at(0) + " ended while its window stood");
-            }
-            return {seconds, *peak};
+    std::optional<Area> window;
+    StartUp startUp;
+    double lastDrawn = 0;
+    for (;;) {
+        // Once the window is drawn, the wait for the next event ends when it has held still.
+        const double until =
+            lastDrawn > 0 ? std::min(deadline, lastDrawn + stillSeconds) : deadline;
+        XEvent event{};
+        if (!nextEvent(display, event, until)) {
+            break;
+        }
+        const double now = monotonicSeconds();
+        if (!window && isWindowOf(display, event, program.pid())) {
+            window = areaOf(display, event.xmap.window);
+            startUp.mappedSeconds = now - start;
+        } else if (window && event.type == damageEvent_ &&
+                   window->meets(reinterpret_cast<const XDamageNotifyEvent&>(event).area)) {
+            lastDrawn = now;
         }
     }
-    throw std::runtime_error("no window of " + argv.at(0) + " was mapped");
+    if (!window) {
+        throw std::runtime_error("no window of " + argv.at(0) + " was mapped");
+    }
+    if (lastDrawn == 0) {
+        throw std::runtime_error("the window of " + argv.at(0) + " was never drawn");
+    }
+    if (monotonicSeconds() - lastDrawn < stillSeconds) {
+        throw std::runtime_error("the window of " + argv.at(0) + " never held still");
+    }
+    startUp.drawnSeconds = lastDrawn - start;
+    const auto peak = peakMegabytesOfProcess(program.pid());
+    if (!peak || program.ended()) {
+        throw std::runtime_error(argv.at(0) + " ended while its window stood");
+    }
+    startUp.idleMegabytes = *peak;
+    return startUp;
 }
 
 } // namespace bench

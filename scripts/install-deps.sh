@@ -3,8 +3,9 @@
 # Usage: install-deps.sh build|gtk2|gtk3|run|test|test-gtk2|test-gtk3|bench|screenshot ...
 set -euo pipefail
 
-# libxtst-dev: the bench, built with the program, types through the X server's XTEST keyboard.
-build=(cmake make g++ pkg-config fonts-liberation libxtst-dev)
+# libxtst-dev: the bench, built with the program, types through the X server's XTEST keyboard;
+# libxdamage-dev: it sees through the X server's DAMAGE extension when a window is drawn.
+build=(cmake make g++ pkg-config fonts-liberation libxtst-dev libxdamage-dev)
 # The toolkit a build is for: its development files.
 gtk2=(libgtk2.0-dev)
 gtk3=(libgtk-3-dev)

@@ -58,22 +58,11 @@ if [[ ! -d ${XDG_RUNTIME_DIR:-} ]]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 export WAYLAND_DISPLAY=tfd-screenshot-$$
-# A white background without a panel, and windows drawn at once, without animations.
-cat >"$scratch/weston.ini" <<'EOF'
-[core]
-idle-time=0
-
-[shell]
-panel-position=none
-background-image=
-background-color=0xffffffff
-startup-animation=none
-animation=none
-close-animation=none
-focus-animation=none
-EOF
+# A white background without a panel, and windows drawn at once, without animations: the
+# configuration the Wayland tests give their compositor.
 weston --backend=x11-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
-    --config="$scratch/weston.ini" --width=1280 --height=1024 >"$scratch/weston.log" 2>&1 &
+    --config="$repo/tests/e2e/wayland/weston.ini" --width=1280 --height=1024 \
+    >"$scratch/weston.log" 2>&1 &
 weston_pid=$!
 # weston-debug lists the debug streams once the compositor takes clients.
 wait_until "weston did not take clients" weston-debug --list >/dev/null 2>&1

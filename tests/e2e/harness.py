@@ -8,7 +8,6 @@ named in the failure.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -38,20 +37,45 @@ POLL_INTERVAL = 0.05
 # GTK 3 gives its folder chooser a role of its own.
 DIALOG_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
 
-_PLAIN_WORD = re.compile(r"[A-Za-z0-9@%_+=:,./-]+")
+# axel, as bash calls it in the command line: it prints its name and each argument, ended by a
+# zero byte. A pattern left unquoted fails (failglob) instead of standing for itself when
+# nothing matches it, as it would in the empty folder that the words are read in.
+_WORDS_AS_BASH_READS_THEM = "shopt -s failglob\naxel() { printf '%s\\0' axel \"$@\"; }\n"
 
 
-def _shell_word(match):
-    word = match.group(0)
-    if _PLAIN_WORD.fullmatch(word):
-        return word
-    return "'" + word.replace("'", "'\\''") + "'"
+def shell_words(text):
+    """The words that real bash makes of the command line, as axel would get them; None when
+    bash does not run it as one call of axel."""
+    with tempfile.TemporaryDirectory() as empty:
+        result = subprocess.run(
+            ["/bin/bash", "-c", _WORDS_AS_BASH_READS_THEM + text], cwd=empty,
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=STEP_TIMEOUT, check=False,
+        )
+    if result.returncode != 0 or not result.stdout.endswith(b"\0"):
+        return None
+    return [word.decode("utf-8", "surrogateescape") for word in result.stdout.split(b"\0")[:-1]]
 
 
-def command_line(address, connections="-n 7", bandwidth=""):
-    """The command field that the program composes: each blank-separated word of the
-    address quoted for the shell where needed, the blanks kept as they are."""
-    return "axel %s %s %s" % (connections, bandwidth, re.sub(r"[^ ]+", _shell_word, address))
+def composed(text, address, connections="-n 7", bandwidth=""):
+    """Whether the text is the command field that the program composes from these fields: axel
+    and the two options with a blank after each, then the address, in which bash finds each
+    blank-separated word of the address field unchanged."""
+    words = ["axel"] + connections.split() + bandwidth.split()
+    words += [word for word in address.split(" ") if word]
+    return (text.startswith("axel %s %s " % (connections, bandwidth))
+            and shell_words(text) == words)
+
+
+def defined_text(control):
+    """The text that the program's window definition gives the control of that name."""
+    tool = os.environ.get("TFD_DEFINITION_TEXT", "")
+    if not tool or not os.access(tool, os.X_OK):
+        raise AssertionError("TFD_DEFINITION_TEXT must name the definition's text tool, got %r"
+                             % tool)
+    result = subprocess.run([tool, control], capture_output=True, check=False)
+    if result.returncode != 0:
+        raise AssertionError("%s %s failed: %s" % (tool, control, result.stderr.decode()))
+    return result.stdout.decode("utf-8")
 
 
 def program_path():

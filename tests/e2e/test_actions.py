@@ -8,7 +8,7 @@ import unittest
 
 import pyatspi
 
-from harness import ProgramTestCase, command_line, do_action, has_state, text_of
+from harness import ProgramTestCase, composed, do_action, has_state, text_of
 from texts import (
     CLOSING_LINE, CONFIRMATION, CONTINUED, END_BUTTON, END_REQUESTED, HINT_ADDRESS,
     HINT_COMMAND, HINT_FOLDER, INCOMPLETE_DIALOG, INCOMPLETE_STATUS, START_BUTTON, STARTED,
@@ -105,15 +105,13 @@ class AccessibleActionTest(ProgramTestCase):
         command = program.field(HINT_COMMAND)
 
         do_action(box)
-        expected = command_line("Download-url", bandwidth="-s 5242880")
-        program.wait_text(command, lambda t: t == expected, "the command with the bandwidth")
+        program.wait_text(command, lambda t: composed(t, "Download-url", bandwidth="-s 5242880"),
+                          "the command with the bandwidth")
         self.assertTrue(has_state(box, pyatspi.STATE_CHECKED))
         self.assertEqual(program.status(), BANDWIDTH_CHANGED)
 
         do_action(box)
-        program.wait_text(
-            command, lambda t: t == command_line("Download-url"), "the command without it"
-        )
+        program.wait_text(command, lambda t: composed(t, "Download-url"), "the command without it")
         self.assertFalse(has_state(box, pyatspi.STATE_CHECKED))
 
         # A number too long for the option is refused in a dialog from the toggle's handler.
@@ -124,7 +122,7 @@ class AccessibleActionTest(ProgramTestCase):
         refusal.do_action("OK")
         program.wait_no_dialog()
         self.assertEqual(program.status(), BANDWIDTH_TOO_LONG)
-        self.assertEqual(text_of(command), command_line("Download-url"))
+        self.assertTrue(composed(text_of(command), "Download-url"), text_of(command))
 
 
 if __name__ == "__main__":

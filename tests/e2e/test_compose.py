@@ -3,7 +3,7 @@
 import unittest
 
 import xinput
-from harness import ProgramTestCase, command_line, text_of
+from harness import ProgramTestCase, composed, text_of
 from texts import ADDRESS_CHANGED, HINT_ADDRESS, HINT_COMMAND
 
 # Shell syntax and two blank-separated addresses, as a user might paste mirrors.
@@ -21,12 +21,12 @@ class ComposeTest(ProgramTestCase):
             typed = TYPED_ADDRESS[:count]
             xinput.type_text(typed[-1])
             program.wait_text(address, lambda t, a=typed: t == a, "address field %r" % typed)
-            expected = command_line(typed)
-            program.wait_text(command, lambda t, e=expected: t == e, "command field %r" % expected)
+            program.wait_text(command, lambda t, a=typed: composed(t, a),
+                              "command field composed from %r" % typed)
             self.assertEqual(program.status(), ADDRESS_CHANGED, "after typing %r" % typed)
         xinput.key("BackSpace")
         program.wait_text(
-            command, lambda t: t == command_line(TYPED_ADDRESS[:-1]), "command after BackSpace"
+            command, lambda t: composed(t, TYPED_ADDRESS[:-1]), "command after BackSpace"
         )
         self.assertEqual(program.status(), ADDRESS_CHANGED)
         self.assertEqual(text_of(address), TYPED_ADDRESS[:-1])

@@ -5,7 +5,7 @@ import os
 import re
 import unittest
 
-from harness import ProgramTestCase, ServerProcess, command_line, text_of
+from harness import ProgramTestCase, ServerProcess, composed, text_of
 from texts import (
     CLOSING_LINE, FOLDER_CHANGED, HINT_ADDRESS, HINT_COMMAND, HINT_FOLDER, START_BUTTON, STARTED,
 )
@@ -45,7 +45,8 @@ class DownloadTest(ProgramTestCase):
         program.replace_text(program.field(HINT_FOLDER), folder)
         self.assertEqual(program.status(), FOLDER_CHANGED)
         program.replace_text(program.field(HINT_ADDRESS), url)
-        self.assertEqual(text_of(program.field(HINT_COMMAND)), command_line(url))
+        command = text_of(program.field(HINT_COMMAND))
+        self.assertTrue(composed(command, url), "command field %r for %r" % (command, url))
 
         area = program.text_area()
         program.status_bar()  # looked up now: the program is slow to answer during the run

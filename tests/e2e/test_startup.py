@@ -6,7 +6,7 @@ import unittest
 import pyatspi
 
 import xinput
-from harness import ProgramTestCase, extents, has_state, text_of
+from harness import ProgramTestCase, defined_text, extents, has_state, text_of
 from texts import END_BUTTON, HINT_ADDRESS, HINT_COMMAND, HINT_FOLDER, START_BUTTON, WELCOME
 
 CAPTION = "tidyFetchDesk   (V. 2026-06-10)"
@@ -60,28 +60,6 @@ LABELS = [  # caption, left, top, width, height
 ]
 TEXT_AREA = (448, 16, 312, 297, "kurze Beschreibung")
 STATUS_BAR_EXTENTS = (0, 434, 810, 21)  # along the window's bottom edge, not on the panel
-
-# The instruction text's first 18 lines; the 19th, the maker's note, is free.
-INSTRUCTIONS = [
-    " ",
-    " Das Programm ist eine vereinfachte GUI",
-    ' des Befehls "axel" mit nur 2 Parametern.',
-    " Es ist selbsterklärend und intuitiv bedienbar.",
-    " Alle Eingabefelder sind editierbar und damit",
-    " ist eine individuelle Anpassung des Befehls",
-    ' "axel" möglich (auch ein anderer Befehl).',
-    " Beachte Statuszeile! Beachte längere Laufzeit! ",
-    "",
-    " Wichtig: . <axel> muss installiert sein!",
-    " ",
-    " Empfehlungen: ",
-    " . Parameter -n 1 anwenden, wenn ",
-    "   Downloadserver keine ",
-    "   Mehrfachverbindung zulässt.",
-    " . Parameter -s x anwenden, wenn Bandbreite ",
-    "    gedrosselt werden soll.",
-    "",
-]
 
 
 def in_window(left, top, width, height):
@@ -146,11 +124,9 @@ class StartupTest(ProgramTestCase):
         self.assertEqual(extents(outer), in_window(left, top, width, height))
         self.assertIn(tooltip, (area.description, outer.description))
         self.assertFalse(has_state(area, pyatspi.STATE_EDITABLE), "the text area must be read-only")
-        lines = text_of(area).split("\n")
-        self.assertEqual(lines[: len(INSTRUCTIONS)], INSTRUCTIONS)
-        self.assertGreater(len(lines), len(INSTRUCTIONS), "the maker's note is missing")
-        self.assertNotEqual(lines[len(INSTRUCTIONS)], "", "the maker's note is empty")
-        self.assertIn(lines[len(INSTRUCTIONS) + 1:], ([], [""]), "text after the maker's note")
+        # The instruction text, as the window definition has it; a line end may follow.
+        instructions = defined_text("MemoAnleitung")
+        self.assertIn(text_of(area), (instructions, instructions + "\n"))
 
     def test_default_download_folder_follows_the_environment(self):
         tmpdir = os.path.join(self.tmp, "temporary")

@@ -149,8 +149,8 @@ void expectShellSeesWords(const std::string& connections, const std::string& add
 }
 
 TEST(CommandLine, RealBashSeesTheFieldsWordsAndRunsNothing) {
-    const logic_test::ScratchFolder scratch;
-    const std::string marker = (scratch.path() / "ran").string();
+    const test_support::ScratchFolder scratch;
+    const std::string marker = scratch / "ran";
     for (const auto& text : hostileTexts(marker)) {
         expectShellSeesWords("7", text);
         expectShellSeesWords(text, "Download-url");

@@ -97,8 +97,8 @@ TEST(ErrorTexts, ChdirFailuresNameTheirReason) {
 }
 
 TEST(ErrorTexts, RealChdirFailuresGetTheirTexts) {
-    const logic_test::ScratchFolder scratch;
-    const auto& folder = scratch.path();
+    const test_support::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path();
     { std::ofstream(folder / "file").put('x'); }
     std::filesystem::create_symlink(folder / "loop", folder / "loop");
     const std::vector<std::pair<std::filesystem::path, std::string>> cases = {

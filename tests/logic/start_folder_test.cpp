@@ -25,14 +25,11 @@ class StartFolderTest : public ::testing::Test {
         fs::permissions(root() / "enter only", fs::perms::owner_exec);
         fs::current_path(root());
     }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::permissions(root() / "enter only", fs::perms::owner_all);
-    }
-    fs::path root() const { return fs::canonical(scratch_.path()); }
+    // The scratch folder restores the working directory; it can remove only what it may read.
+    void TearDown() override { fs::permissions(root() / "enter only", fs::perms::owner_all); }
+    fs::path root() const { return scratch_.path(); }
 
-    fs::path saved_ = fs::current_path();
-    logic_test::ScratchFolder scratch_;
+    test_support::ScratchFolder scratch_;
 };
 
 TEST_F(StartFolderTest, RelativePathsAreTakenFromTheStartFolderEveryTime) {

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,8 +56,8 @@ class ChangedSurroundings {
 };
 
 TEST(Arguments, ChildInheritsWorkingDirectoryAndEnvironment) {
-    TempDir dir;
-    const std::filesystem::path folder = dir.path() / "Downloads ü";
+    ScratchFolder dir;
+    const std::filesystem::path folder = dir / "Downloads ü";
     std::filesystem::create_directory(folder);
     ChangedSurroundings changed(folder, "value with blanks");
     EXPECT_EQ(bashOutput("pwd -P; printf '%s' \"$TFD_PROCESS_PROBE\""),

@@ -26,7 +26,8 @@ std::string runHelperWithClosed(const std::vector<int>& closed) {
         ::_exit(127);
     }
     ::close(report[1]);
-    const std::string output = readToEndAndClose(report[0]);
+    const std::string output = readToEnd(report[0]);
+    ::close(report[0]);
     const int status = waitStatus(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "helper status " << status;
     return output;

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -56,8 +57,8 @@ TEST(Lifetime, TellsHowTheChildEnded) {
 // The child waits at a named pipe while the object is destroyed, then writes to its output.
 // It must still be alive then, and must find no reader left: it dies of SIGPIPE.
 TEST(Lifetime, DestroyingTheObjectClosesTheOutputWithoutStoppingTheChild) {
-    TempDir dir;
-    const auto gate = dir.path() / "gate";
+    ScratchFolder dir;
+    const std::filesystem::path gate = dir / "gate";
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     const std::set<int> before = openDescriptors();
     pid_t pid = -1;

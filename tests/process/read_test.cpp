@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -69,8 +70,8 @@ class GatedChild : public ::testing::Test {
         ASSERT_EQ(::write(writer.get(), "def\n", 4), 4);
     }
 
-    TempDir dir_;
-    std::filesystem::path gate_ = dir_.path() / "gate";
+    ScratchFolder dir_;
+    std::filesystem::path gate_ = dir_ / "gate";
     std::optional<ChildProcess> child_;
     bool opened_ = false;
 };

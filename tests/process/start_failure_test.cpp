@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -42,15 +43,15 @@ TEST(StartFailure, MissingExecutableNamesThePathInQuotes) {
 
 // exec fails in the child only, so the run looks like a command that ended with status 127.
 TEST(StartFailure, FileThatCannotBeExecutedEndsTheChildWith127) {
-    TempDir dir;
-    const auto plain = dir.path() / "plain";
-    const auto garbage = dir.path() / "garbage";
+    ScratchFolder dir;
+    const std::filesystem::path plain = dir / "plain";
+    const std::filesystem::path garbage = dir / "garbage";
     std::ofstream(plain) << "echo should not run\n";
     std::ofstream(garbage) << "\x7f\x45\x4c\x46 not really an executable";
     std::filesystem::permissions(plain, std::filesystem::perms::owner_read |
                                             std::filesystem::perms::owner_write);
     std::filesystem::permissions(garbage, std::filesystem::perms::owner_all);
-    for (const auto& path : {plain, garbage, dir.path()}) {
+    for (const auto& path : {plain, garbage, std::filesystem::path(dir.path())}) {
         SCOPED_TRACE(path);
         ChildProcess child(path.string(), {});
         char buffer[64];

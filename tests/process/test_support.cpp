@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -77,32 +78,12 @@ std::string bashOutput(const std::string& command) {
     return collectOutput(child);
 }
 
-int waitStatus(pid_t pid) {
-    int status = 0;
-    pid_t result = -1;
-    do {
-        result = ::waitpid(pid, &status, 0);
-    } while (result < 0 && errno == EINTR);
-    EXPECT_EQ(result, pid) << "waitpid: " << std::strerror(errno);
-    return status;
-}
-
 std::set<int> openDescriptors() {
     std::set<int> fds;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         fds.insert(std::stoi(entry.path().filename().string()));
     }
     return fds;
-}
-
-std::string readToEndAndClose(int fd) {
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return text;
 }
 
 std::string inForkedChild(const std::function<std::string()>& body) {
@@ -123,26 +104,14 @@ std::string inForkedChild(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(report[1]);
-    std::string result = readToEndAndClose(report[0]);
+    std::string result = readToEnd(report[0]);
+    ::close(report[0]);
     if (pid < 0) {
         return "fork failed";
     }
     const int status = waitStatus(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "forked test child crashed";
     return result;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tfd-process-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 } // namespace process::test

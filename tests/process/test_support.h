@@ -1,9 +1,10 @@
 #pragma once
 
+#include "bash_run.h"
 #include "process/child_process.h"
 #include "process/output_reader.h"
+#include "scratch_folder.h"
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -28,8 +29,9 @@ void waitUntilEnded(ChildProcess& child);
 // Runs /bin/bash -c command to its end and returns its standard output.
 std::string bashOutput(const std::string& command);
 
-// Reaps the given child of the test process and returns its raw wait status.
-int waitStatus(pid_t pid);
+using test_support::readToEnd;
+using test_support::ScratchFolder;
+using test_support::waitStatus;
 
 // The descriptors this process holds, as listed in /proc/self/fd.
 std::set<int> openDescriptors();
@@ -37,21 +39,5 @@ std::set<int> openDescriptors();
 // Runs body in a forked copy of the test process, for tests that must change process-wide
 // limits or credentials, and returns the text body returned (or what it threw).
 std::string inForkedChild(const std::function<std::string()>& body);
-
-// Everything that can be read from the descriptor until its end; then closes it.
-std::string readToEndAndClose(int fd);
-
-// A fresh directory below the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 } // namespace process::test

@@ -55,7 +55,9 @@ std::pair<UniqueFd, UniqueFd> makePipe() {
     return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-std::string readAll(int fd) {
+} // namespace
+
+std::string readToEnd(int fd) {
     std::string out;
     char buffer[4096];
     for (;;) {
@@ -70,15 +72,13 @@ std::string readAll(int fd) {
     }
 }
 
-int waitFor(pid_t pid) {
+int waitStatus(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             fail(errno, "waitpid");
     return status;
 }
-
-} // namespace
 
 BashResult runBash(const std::string& script, bool withStandardError) {
     auto [readEnd, writeEnd] = makePipe();
@@ -100,8 +100,8 @@ BashResult runBash(const std::string& script, bool withStandardError) {
     if (error != 0)
         fail(error, "posix_spawn");
     writeEnd.reset();
-    BashResult result{readAll(readEnd.get())};
-    result.status = waitFor(pid);
+    BashResult result{readToEnd(readEnd.get())};
+    result.status = waitStatus(pid);
     return result;
 }
 

@@ -140,15 +140,11 @@ class FolderTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        char pattern[] = "/tmp/tfd-folder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = fs::canonical(pattern);
         fs::create_directory(scratch_ / "real");
         fs::create_directory(scratch_ / "other");
         fs::create_directory_symlink(scratch_ / "real", scratch_ / "link");
     }
     void TearDown() override {
-        fs::remove_all(scratch_);
         // GTK 2 keeps the chooser's mode in a file: the next test's chooser starts afresh.
         std::error_code ignored;
         fs::remove(fs::path(g_get_user_config_dir()) / "gtk-2.0" / "gtkfilechooser.ini", ignored);
@@ -158,7 +154,8 @@ class FolderTest : public MainWindowTest {
         gtk_button_clicked(GTK_BUTTON(form().ButtonDialogPfadsuche.widget()));
         pump();
     }
-    fs::path scratch_;
+    ScratchFolder folder_;
+    fs::path scratch_ = folder_.path();
 };
 
 TEST_F(FolderTest, HomeButtonSetsTheDefaultDownloadFolder) {
@@ -285,18 +282,11 @@ class ForeignHomeTest : public MainWindowTest {
     static constexpr const char* homeVariable = "TFD_FOREIGN_HOME_TEST_FOLDER";
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        if (const char* inherited = std::getenv(homeVariable)) {
-            scratch_ = inherited;
-        } else {
-            std::string pattern = std::string(g_get_tmp_dir()) + "/tfd-home-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            scratch_ = fs::canonical(pattern);
-            ownsScratch_ = true;
+        if (folder_.made()) {
             // The home folder as it is, and as dropping its bad byte would name it: a field
             // that held either would let a start enter it.
             fs::create_directories(scratch_ / "h\xE9me" / "Downloads");
             fs::create_directories(scratch_ / "hme" / "Downloads");
-            setenv(homeVariable, scratch_.c_str(), 1);
         }
         MainWindowTest::SetUp();
         // Set after the window is made: the fixture gives the process its own home at its first
@@ -306,10 +296,6 @@ class ForeignHomeTest : public MainWindowTest {
     }
     void TearDown() override {
         setenv("HOME", savedHome_.c_str(), 1);
-        if (ownsScratch_) {
-            unsetenv(homeVariable);
-            fs::remove_all(scratch_);
-        }
         MainWindowTest::TearDown();
     }
     // What the child sees of the window it made with the foreign home folder.
@@ -342,8 +328,9 @@ class ForeignHomeTest : public MainWindowTest {
         EXPECT_TRUE(loggedWarnings().empty()) << "GTK complained: " << loggedWarnings().front();
     }
 
-    fs::path scratch_;
-    bool ownsScratch_ = false;
+    // The child finds its parent's folder through the variable.
+    ScratchFolder folder_{homeVariable};
+    fs::path scratch_ = folder_.path();
     std::string savedHome_;
 };
 

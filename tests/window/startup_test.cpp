@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gdk/gdkkeysyms.h>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace windowtest {
 namespace {
@@ -152,39 +154,40 @@ TEST_F(MainWindowTest, ControlsShowTheirTextsAndStates) {
     EXPECT_EQ(status(), welcomeStatus);
 }
 
-TEST_F(MainWindowTest, InstructionTextHasItsNineteenLines) {
-    const std::string text = form().MemoAnleitung.text();
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
+// The text of a control, as the window definition gives it.
+std::string definedText(std::string_view name) {
+    for (const widgets::ControlDefinition& control : formtidyFetchDeskDefinition().controls) {
+        if (control.name == name) {
+            return std::string(control.text);
+        }
     }
-    lines.push_back(text.substr(start));
+    ADD_FAILURE() << "the definition has no " << name;
+    return {};
+}
+
+// The blanks at the start and at the end of a line; a line of blanks only has them at its start.
+std::pair<std::size_t, std::size_t> blanksOf(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {line.size(), 0};
+    }
+    return {first, line.size() - 1 - line.find_last_not_of(' ')};
+}
+
+TEST_F(MainWindowTest, InstructionTextIsTheDefinitionsNineteenLines) {
+    const std::string text = form().MemoAnleitung.text();
+    EXPECT_EQ(text, definedText("MemoAnleitung"));
+    const std::vector<std::string> lines = linesOf(text + "\n");
     ASSERT_EQ(lines.size(), 19u);
-    const char* expected[18] = {
-        " ",
-        " Das Programm ist eine vereinfachte GUI",
-        " des Befehls \"axel\" mit nur 2 Parametern.",
-        " Es ist selbsterklärend und intuitiv bedienbar.",
-        " Alle Eingabefelder sind editierbar und damit",
-        " ist eine individuelle Anpassung des Befehls",
-        " \"axel\" möglich (auch ein anderer Befehl).",
-        " Beachte Statuszeile! Beachte längere Laufzeit! ",
-        "",
-        " Wichtig: . <axel> muss installiert sein!",
-        " ",
-        " Empfehlungen: ",
-        " . Parameter -n 1 anwenden, wenn ",
-        "   Downloadserver keine ",
-        "   Mehrfachverbindung zulässt.",
-        " . Parameter -s x anwenden, wenn Bandbreite ",
-        "    gedrosselt werden soll.",
-        "",
+    // The blanks that belong to the text, line by line: at the start, at the end.
+    const std::pair<std::size_t, std::size_t> blanks[18] = {
+        {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 0},
+        {1, 0}, {1, 0}, {1, 1}, {1, 1}, {3, 1}, {3, 0}, {1, 1}, {4, 0}, {0, 0},
     };
     for (std::size_t i = 0; i < 18; ++i) {
-        EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+        EXPECT_EQ(blanksOf(lines[i]), blanks[i]) << "line " << i + 1 << ": '" << lines[i] << "'";
     }
-    EXPECT_FALSE(lines[18].empty());
+    EXPECT_NE(lines[18].find_first_not_of(' '), std::string::npos) << "the maker's note";
 }
 
 TEST_F(MainWindowTest, HintsAreTheTooltips) {

@@ -246,14 +246,6 @@ gboolean OnceWhen::poll(gpointer data) {
     return FALSE;
 }
 
-ScratchFolder::ScratchFolder() : savedWorkingDirectory_(std::filesystem::current_path()) {
-    std::string pattern = std::string(g_get_tmp_dir()) + "/tfd-window-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("no scratch folder: " + std::string(g_strerror(errno)));
-    }
-    path_ = pattern;
-}
-
 pid_t LeftBehind::pid() {
     if (pid_ <= 0) {
         std::ifstream(pidFile_) >> pid_;
@@ -265,12 +257,6 @@ LeftBehind::~LeftBehind() {
     if (pid() > 0) {
         kill(pid_, SIGKILL);
     }
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(savedWorkingDirectory_, ignored);
-    std::filesystem::remove_all(path_, ignored);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -363,36 +349,22 @@ void initializeToolkit(widgets::Application& application, const char* const* ico
     // files goes there too, never into the real one.
     struct PrivateHome {
         PrivateHome() {
-            // A death test's child is this program run again: it shares its parent's folder.
-            if (const char* inherited = std::getenv("TFD_WINDOW_TESTS_FOLDER")) {
-                folder = inherited;
-                return;
+            if (!folder.made()) {
+                return; // a death test's child: it has its parent's environment
             }
-            char pattern[] = "/tmp/tfd-window-tests-XXXXXX";
-            if (const char* made = mkdtemp(pattern)) {
-                folder = made;
-                owned = true;
-                const std::string home = folder + "/Heim Ordner";
-                mkdir(home.c_str(), 0700);
-                setenv("TFD_WINDOW_TESTS_FOLDER", folder.c_str(), 1);
-                setenv("HOME", home.c_str(), 1);
-                setenv("XDG_DATA_HOME", folder.c_str(), 1);
-                // No session bus: the window never reaches the desktop that runs the tests.
-                unsetenv("DBUS_SESSION_BUS_ADDRESS");
-                // Settings that GTK 3's folder chooser stores stay in the process: dconf would
-                // need that bus, and warns when it cannot start one.
-                setenv("GSETTINGS_BACKEND", "memory", 1);
-                setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-            }
+            const std::string home = folder / "Heim Ordner";
+            mkdir(home.c_str(), 0700);
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+            // No session bus: the window never reaches the desktop that runs the tests.
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            // Settings that GTK 3's folder chooser stores stay in the process: dconf would need
+            // that bus, and warns when it cannot start one.
+            setenv("GSETTINGS_BACKEND", "memory", 1);
+            setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
         }
-        ~PrivateHome() {
-            std::error_code ignored;
-            if (owned) {
-                std::filesystem::remove_all(folder, ignored);
-            }
-        }
-        std::string folder;
-        bool owned = false;
+        // A death test's child is this program run again: it shares its parent's folder.
+        ScratchFolder folder{"TFD_WINDOW_TESTS_FOLDER"};
     };
     static const PrivateHome privateHome;
     static int argc = 1;

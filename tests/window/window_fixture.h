@@ -3,6 +3,7 @@
 // The real main window under the X server in DISPLAY, driven from inside the test process.
 
 #include "mainwindow/Unit1.h"
+#include "scratch_folder.h"
 #include "widgets/application.h"
 #include "window_texts.h"
 
@@ -94,23 +95,7 @@ class OnceWhen {
     guint source_;
 };
 
-// A fresh folder under the system's temporary folder, for one test. When it goes, the working
-// directory in force when it was made is restored (the start button changes it), and the folder
-// is removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-    // The path of an entry inside the folder.
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string savedWorkingDirectory_;
-    std::string path_;
-};
+using test_support::ScratchFolder;
 
 // What a test saw of a modal dialog while it was open.
 struct DialogSeen {

@@ -23,21 +23,8 @@ START_TIMEOUT = 20
 TOOL_TIMEOUT = 30
 POLL_INTERVAL = 0.05
 
-# No animations, so that a window is drawn as it is once it is mapped; no panel, so that
-# nothing but the test's windows is on the output; a plain white background.
-CONFIGURATION = """\
-[core]
-idle-time=0
-
-[shell]
-panel-position=none
-background-image=
-background-color=0xffffffff
-startup-animation=none
-animation=none
-close-animation=none
-focus-animation=none
-"""
+# What the compositor shows and how: shared with the script that takes the README's picture.
+CONFIGURATION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weston.ini")
 
 
 @dataclass
@@ -99,15 +86,12 @@ class Weston:
         self.scratch = scratch
         self.socket_name = "tfd-wayland-%d-%d" % (os.getpid(), next(self._numbers))
         self.socket_path = os.path.join(runtime, self.socket_name)
-        config = os.path.join(scratch, "weston.ini")
-        with open(config, "w", encoding="utf-8") as out:
-            out.write(CONFIGURATION)
         self.log_path = os.path.join(scratch, "weston.log")
         self._log = open(self.log_path, "wb")
         width, height = OUTPUT_SIZE
         self.process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", "--debug",
-             "--socket=" + self.socket_name, "--config=" + config,
+             "--socket=" + self.socket_name, "--config=" + CONFIGURATION,
              "--width=%d" % width, "--height=%d" % height],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
         )
