@@ -20,12 +20,17 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 HOME=$scratch/home "$root/usr/bin/tidyFetchDesk" >"$scratch/program.log" 2>&1 &
 pid=$!
-shown=
-for _ in $(seq 300); do
-    shown=$(xdotool search --onlyvisible --pid "$pid" --name '^tidyFetchDesk' 2>/dev/null || true)
-    [[ -z $shown ]] && kill -0 "$pid" 2>/dev/null && sleep 0.1 || break
-done
+# xdotool's --sync waits until the window is there; the time limit only ends a test that failed.
+shown=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^tidyFetchDesk' \
+    2>/dev/null || true)
 [[ -n $shown ]] || fail "the installed program showed no window: $(cat "$scratch/program.log")"
+# The desktop tells the window is the program's by the window's WM_CLASS.
+class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/tidyFetchDesk.desktop")
+for window in $shown; do
+    classes=$(xprop -id "$window" WM_CLASS)
+    [[ $classes == *", \"$class\"" ]] ||
+        fail "the window's $classes has not the class StartupWMClass=$class"
+done
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" || true
 
