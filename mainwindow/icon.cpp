@@ -1,7 +1,9 @@
 #include "mainwindow/icon.h"
 
-#include "packaging/tidyFetchDesk.xpm"
+#include "tidyFetchDesk_icon.h"
 
-const char* const* programIcon() {
-    return tidyFetchDesk_xpm;
+const widgets::Picture* programIcon() {
+    static const widgets::Picture icon{tidyFetchDeskIconSize, tidyFetchDeskIconSize,
+                                       tidyFetchDeskIconRgba};
+    return &icon;
 }

@@ -10,8 +10,12 @@ build=(cmake make g++ pkg-config fonts-liberation libxtst-dev libxdamage-dev)
 gtk2=(libgtk2.0-dev)
 gtk3=(libgtk-3-dev)
 run=(axel)
+# The package checks: lintian, AppStream's validator and composer (a software center's view of
+# the installed tree), Pillow, which reads the icon's XPM picture as the reference, and xprop,
+# which reads the window's class.
 test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi curl
-      desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14)
+      desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14
+      lintian appstream appstream-compose python3-pil x11-utils)
 # The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
 test_gtk2=(libatk-adaptor libgail-common)

@@ -1,9 +1,9 @@
 #include "widgets/application.h"
 
 #include "widgets/notification.h"
+#include "widgets/picture.h"
 #include "widgets/session_bus.h"
 #include "widgets/toolkit.h"
-#include "widgets/xpm_image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,11 +59,11 @@ void Application::requestEndOfCurrent() noexcept {
     }
 }
 
-void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
+void Application::initialize(int& argc, char**& argv, const Picture* icon) {
     static const bool initialized = (toolkit::initialize(argc, argv), startReadingFonts(), true);
     (void)initialized;
-    if (iconXpm) {
-        gtk_window_set_default_icon(xpmImage(iconXpm));
+    if (icon) {
+        gtk_window_set_default_icon(imageOf(*icon));
     }
 }
 

@@ -31,8 +31,8 @@ class Application {
     void setTitle(std::string_view title) { title_ = title; }
     const std::string& title() const { return title_; }
     // Sets up the windowing system (it may take its own options from the command line) and
-    // makes the XPM image every window's default icon.
-    void initialize(int& argc, char**& argv, const char* const* iconXpm);
+    // makes the picture every window's default icon.
+    void initialize(int& argc, char**& argv, const Picture* icon);
     // Creates the main window: stores it in `reference`, binds its events and runs its
     // creation method.
     template <class T> void createForm(T*& reference) {

@@ -26,6 +26,13 @@ struct Rgb {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
 
+// A picture as pixel data compiled into the program: rows top to bottom, 4 bytes a pixel (red,
+// green, blue, alpha). The pixels stay for the whole run.
+struct Picture {
+    int width = 0, height = 0;
+    const std::uint8_t* rgba = nullptr;
+};
+
 struct Font {
     std::string_view family = {};
     int pixelHeight = 0; // height of the characters in pixels, internal leading not counted
@@ -55,8 +62,8 @@ struct FormDefinition {
     std::string_view name = {};
     std::string_view caption = {};
     int clientWidth = 0, clientHeight = 0;
-    std::string_view onCreate = {};               // method run once after the controls are built
-    const char* const* icon = nullptr;            // XPM data
+    std::string_view onCreate = {}; // method run once after the controls are built
+    const Picture* icon = nullptr;
     std::vector<ControlDefinition> controls = {}; // in order of creation; parents before children
 };
 

@@ -5,10 +5,10 @@
 #include "widgets/edit.h"
 #include "widgets/memo.h"
 #include "widgets/notification.h"
+#include "widgets/picture.h"
 #include "widgets/select_directory_dialog.h"
 #include "widgets/status_bar.h"
 #include "widgets/toolkit.h"
-#include "widgets/xpm_image.h"
 
 #include <gtk/gtk.h>
 #include <string>
@@ -54,7 +54,7 @@ Form::Form(const FormDefinition& definition)
     // (they are then cut off at its edges).
     toolkit::allowShrinking(GTK_WINDOW(window_));
     if (definition.icon) {
-        gtk_window_set_icon(GTK_WINDOW(window_), xpmImage(definition.icon));
+        gtk_window_set_icon(GTK_WINDOW(window_), imageOf(*definition.icon));
     }
     // Closing is always allowed and never hides the window: it only asks the application to end.
     g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {

@@ -343,7 +343,7 @@ DialogAnswerer::Choice acceptDefault(const DialogSeen&) {
     return {Answer::Default, ""};
 }
 
-void initializeToolkit(widgets::Application& application, const char* const* icon) {
+void initializeToolkit(widgets::Application& application, const widgets::Picture* icon) {
     // A home folder of the tests' own, other than the one the window definition names, so that
     // the download folder field changes at start-up; and GTK's per-user list of recently chosen
     // files goes there too, never into the real one.

@@ -29,7 +29,7 @@ namespace windowtest {
 std::vector<std::string>& loggedWarnings();
 
 // Initialises GTK once per process for the tests, with a private per-user data folder.
-void initializeToolkit(widgets::Application& application, const char* const* icon);
+void initializeToolkit(widgets::Application& application, const widgets::Picture* icon);
 
 // Handles pending events until none are left.
 void pump();
