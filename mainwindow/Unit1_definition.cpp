@@ -23,6 +23,9 @@ namespace {
 
 constexpr Rgb moneyGreen{192, 220, 192};
 constexpr Rgb cream{255, 251, 240};
+// The text on those grounds: dark, as the toolkits' default themes give it, so that a dark theme's
+// light text does not fade into them.
+constexpr Rgb black{0, 0, 0};
 constexpr Font arial{"Arial", 13};
 
 constexpr const char* instructionText = " \n"
@@ -64,7 +67,8 @@ FormDefinition makeDefinition() {
          .height = 416,
          .tabOrder = 0,
          .color = moneyGreen,
-         .font = arial});
+         .font = arial,
+         .textColor = black});
     add({.kind = Kind::BitBtn,
          .name = "BitBtnStartDownload",
          .parent = "PanelComputer",
@@ -205,7 +209,8 @@ FormDefinition makeDefinition() {
          .text = instructionText,
          .hint = "kurze Beschreibung",
          .tabOrder = 9,
-         .color = cream});
+         .color = cream,
+         .textColor = black});
     add({.kind = Kind::Label,
          .name = "LabelVerbindungen",
          .parent = "PanelComputer",

@@ -49,6 +49,9 @@ struct ControlDefinition {
     std::optional<Font> font = {};    // taken over by the control's children
     std::string_view initialDir = {}; // folder choosers only
     std::vector<EventBinding> events = {};
+    // The colour of text on the background: a panel's labels and check boxes take it over, its
+    // buttons and fields keep the theme's, whose ground they have.
+    std::optional<Rgb> textColor = {};
 };
 
 struct FormDefinition {

@@ -46,7 +46,9 @@ Memo::Memo(const ControlDefinition& definition)
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     // Left gravity: output inserted at the end goes after it.
     tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
-    if (definition.color) {
+    if (definition.color && definition.textColor) {
+        toolkit::setTextColors(view_, *definition.color, *definition.textColor);
+    } else if (definition.color) {
         toolkit::setTextBackground(view_, *definition.color);
     }
     setText(definition.text);

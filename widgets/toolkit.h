@@ -19,6 +19,10 @@ void fitToDefinition(GtkWidget* widget);
 void setFont(GtkWidget* widget, const Font& font);
 // The background a container shows behind its children.
 void setBackground(GtkWidget* widget, Rgb color);
+// The colour of every label inside the widget, check boxes' captions included, in the states
+// the user meets them in; a push button's caption stands on the theme's ground and keeps its
+// colour.
+void setLabelColor(GtkWidget* widget, Rgb color);
 // The colours of a text view's text: the background behind it, and the characters.
 void setTextBackground(GtkTextView* view, Rgb background);
 void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);

@@ -42,6 +42,28 @@ void setBackground(GtkWidget* widget, Rgb color) {
     gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &gdk);
 }
 
+namespace {
+
+// A check box's caption is a label inside it; a push button's stands on the button's own
+// ground, which the theme draws.
+void colorLabels(GtkWidget* widget, gpointer color) {
+    if (GTK_IS_LABEL(widget)) {
+        for (const GtkStateType state : {GTK_STATE_NORMAL, GTK_STATE_PRELIGHT, GTK_STATE_ACTIVE}) {
+            gtk_widget_modify_fg(widget, state, static_cast<GdkColor*>(color));
+        }
+    } else if (GTK_IS_CONTAINER(widget) &&
+               (!GTK_IS_BUTTON(widget) || GTK_IS_CHECK_BUTTON(widget))) {
+        gtk_container_forall(GTK_CONTAINER(widget), colorLabels, color);
+    }
+}
+
+} // namespace
+
+void setLabelColor(GtkWidget* widget, Rgb color) {
+    GdkColor gdk = toGdk(color);
+    colorLabels(widget, &gdk);
+}
+
 void setTextBackground(GtkTextView* view, Rgb background) {
     GdkColor base = toGdk(background);
     gtk_widget_modify_base(GTK_WIDGET(view), GTK_STATE_NORMAL, &base);

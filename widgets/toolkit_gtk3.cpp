@@ -261,6 +261,31 @@ void setBackground(GtkWidget* widget, Rgb color) {
             "* { background-color: " + cssColor(color) + "; background-image: none; }");
 }
 
+namespace {
+
+// A check box's caption is a label inside it; a push button's stands on the button's own
+// ground, which the theme draws.
+void gatherLabels(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_LABEL(widget)) {
+        static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
+    } else if (GTK_IS_CONTAINER(widget) &&
+               (!GTK_IS_BUTTON(widget) || GTK_IS_CHECK_BUTTON(widget))) {
+        gtk_container_forall(GTK_CONTAINER(widget), gatherLabels, found);
+    }
+}
+
+} // namespace
+
+// Only the labels' own nodes: a check box's tick takes the check box's colour, and stays the
+// theme's on the theme's ground of the tick box.
+void setLabelColor(GtkWidget* widget, Rgb color) {
+    std::vector<GtkWidget*> labels;
+    gatherLabels(widget, &labels);
+    for (GtkWidget* label : labels) {
+        restyle(label, "tfd-label-color", "label { color: " + cssColor(color) + "; }");
+    }
+}
+
 void setTextBackground(GtkTextView* view, Rgb background) {
     restyle(GTK_WIDGET(view), "tfd-text-colors",
             "textview, text { background-color: " + cssColor(background) + "; }");
