@@ -87,7 +87,8 @@ FormDefinition makeDefinition() {
          .top = 328,
          .width = 41,
          .height = 15,
-         .text = "Befehl:"});
+         .text = "Befehl:",
+         .labelFor = "EditBefehl"});
     add({.kind = Kind::Edit,
          .name = "EditBefehl",
          .parent = "PanelComputer",
@@ -105,7 +106,8 @@ FormDefinition makeDefinition() {
          .top = 232,
          .width = 85,
          .height = 15,
-         .text = "Downloadpfad:"});
+         .text = "Downloadpfad:",
+         .labelFor = "EditDownloadpfad"});
     add({.kind = Kind::Edit,
          .name = "EditDownloadpfad",
          .parent = "PanelComputer",
@@ -160,7 +162,8 @@ FormDefinition makeDefinition() {
          .top = 184,
          .width = 78,
          .height = 15,
-         .text = "Download-url:"});
+         .text = "Download-url:",
+         .labelFor = "EditDownloadUrl"});
     add({.kind = Kind::Edit,
          .name = "EditDownloadUrl",
          .parent = "PanelComputer",
@@ -210,7 +213,8 @@ FormDefinition makeDefinition() {
          .hint = "kurze Beschreibung",
          .tabOrder = 9,
          .color = cream,
-         .textColor = black});
+         .textColor = black,
+         .accessibleName = "Anleitung"});
     add({.kind = Kind::Label,
          .name = "LabelVerbindungen",
          .parent = "PanelComputer",
@@ -218,7 +222,8 @@ FormDefinition makeDefinition() {
          .top = 48,
          .width = 126,
          .height = 15,
-         .text = "Anzahl Verbindungen:"});
+         .text = "Anzahl Verbindungen:",
+         .labelFor = "EditVerbindungen"});
     add({.kind = Kind::Label,
          .name = "LabelBandbreite",
          .parent = "PanelComputer",
@@ -226,7 +231,8 @@ FormDefinition makeDefinition() {
          .top = 136,
          .width = 66,
          .height = 15,
-         .text = "Bandbreite:"});
+         .text = "Bandbreite:",
+         .labelFor = "EditBandbreite"});
     add({.kind = Kind::Edit,
          .name = "EditVerbindungen",
          .parent = "PanelComputer",

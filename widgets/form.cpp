@@ -1,5 +1,6 @@
 #include "widgets/form.h"
 
+#include "widgets/accessible_name.h"
 #include "widgets/application.h"
 #include "widgets/control.h"
 #include "widgets/edit.h"
@@ -114,6 +115,12 @@ void Form::build() {
         }
         if (definition.textColor) {
             find<Control>(definition.name).setLabelColor(*definition.textColor);
+        }
+    }
+    for (const ControlDefinition& definition : definition_.controls) {
+        if (!definition.labelFor.empty()) {
+            labelField(find<Label>(definition.name).widget(),
+                       find<Control>(definition.labelFor).widget());
         }
     }
     auto chainOf = [this](std::string_view parent) {

@@ -1,5 +1,6 @@
 #include "widgets/memo.h"
 
+#include "widgets/accessible_name.h"
 #include "widgets/toolkit.h"
 
 #include <algorithm>
@@ -52,6 +53,9 @@ Memo::Memo(const ControlDefinition& definition)
         toolkit::setTextBackground(view_, *definition.color);
     }
     setText(definition.text);
+    if (!definition.accessibleName.empty()) {
+        setAccessibleName(definition.accessibleName);
+    }
 }
 
 std::string Memo::text() const {
@@ -75,6 +79,12 @@ void Memo::setText(std::string_view text) {
 
 void Memo::setColors(Rgb background, Rgb foreground) {
     toolkit::setTextColors(view_, background, foreground);
+}
+
+// GTK 2's scrolled window counts as taking the focus too, so it bears the name as well.
+void Memo::setAccessibleName(std::string_view name) {
+    widgets::setAccessibleName(widget(), name);
+    widgets::setAccessibleName(GTK_WIDGET(view_), name);
 }
 
 // A scroll to the end lays out about a screen of the lines before the end; lines shown but not
