@@ -15,6 +15,9 @@ void initialize(int& argc, char**& argv);
 
 // Lets a control take the size its definition gives even where the theme asks for more.
 void fitToDefinition(GtkWidget* widget);
+// At least this high, and higher where its content needs more (a larger font, a higher font
+// resolution), so that nothing in it is cut off; its width is left to its container.
+void setMinimumHeight(GtkWidget* widget, int height);
 // The font of the widget and of every widget inside it.
 void setFont(GtkWidget* widget, const Font& font);
 // The background a container shows behind its children.

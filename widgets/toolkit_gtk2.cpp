@@ -2,6 +2,7 @@
 
 #include "widgets/toolkit.h"
 
+#include <algorithm>
 #include <string>
 
 namespace widgets::toolkit {
@@ -27,6 +28,18 @@ void applyFont(GtkWidget* widget, gpointer font) {
 
 void fitToDefinition(GtkWidget*) {
     // GTK 2's themes ask no more than the definition's sizes.
+}
+
+// A size request of GTK 2 is the size, whatever the content asks for; the content's own
+// request is raised to the height instead.
+void setMinimumHeight(GtkWidget* widget, int height) {
+    gtk_widget_set_size_request(widget, -1, -1);
+    g_signal_connect_after(widget, "size-request",
+                           G_CALLBACK(+[](GtkWidget*, GtkRequisition* requisition, gpointer least) {
+                               requisition->height =
+                                   std::max(requisition->height, GPOINTER_TO_INT(least));
+                           }),
+                           GINT_TO_POINTER(height));
 }
 
 void setFont(GtkWidget* widget, const Font& font) {

@@ -246,6 +246,11 @@ void fitToDefinition(GtkWidget* widget) {
     }
 }
 
+void setMinimumHeight(GtkWidget* widget, int height) {
+    // GTK 3 takes a size request as a minimum: what the content needs wins.
+    gtk_widget_set_size_request(widget, -1, height);
+}
+
 void setFont(GtkWidget* widget, const Font& font) {
     const std::string css = "* { font-family: \"" + std::string(font.family) +
                             "\"; font-size: " + std::to_string(font.pixelHeight) + "px; }";
