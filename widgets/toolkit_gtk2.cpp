@@ -58,10 +58,11 @@ void setBackground(GtkWidget* widget, Rgb color) {
 namespace {
 
 // A check box's caption is a label inside it; a push button's stands on the button's own
-// ground, which the theme draws.
+// ground, which the theme draws. So does a check box's under the pointer (the prelight state):
+// there the theme's colour stays. Pressed, the check box draws no ground of its own.
 void colorLabels(GtkWidget* widget, gpointer color) {
     if (GTK_IS_LABEL(widget)) {
-        for (const GtkStateType state : {GTK_STATE_NORMAL, GTK_STATE_PRELIGHT, GTK_STATE_ACTIVE}) {
+        for (const GtkStateType state : {GTK_STATE_NORMAL, GTK_STATE_ACTIVE}) {
             gtk_widget_modify_fg(widget, state, static_cast<GdkColor*>(color));
         }
     } else if (GTK_IS_CONTAINER(widget) &&

@@ -62,6 +62,23 @@ TEST_F(ReadableTextTest, TextOnTheWindowsOwnGroundsStandsOut) {
     }
 }
 
+// Under the pointer GTK 2 draws a check box on the theme's ground for that state, and its caption
+// in the theme's colour for it; GTK 3 draws it on the panel still. Either way it stays readable.
+TEST_F(ReadableTextTest, CheckBoxUnderThePointerStandsOut) {
+    for (const char* name : {"CheckBoxVerbindungen", "CheckBoxBandbreite"}) {
+        GtkWidget* box = form().find<widgets::Control>(name).widget();
+#if GTK_CHECK_VERSION(3, 0, 0)
+        gtk_widget_set_state_flags(box, GTK_STATE_FLAG_PRELIGHT, FALSE);
+#else
+        gtk_widget_set_state(box, GTK_STATE_PRELIGHT);
+#endif
+        const Painted painted = paintedColors(textWidgetOf(name));
+        EXPECT_GE(contrast(painted.background, painted.ink), readableContrast)
+            << name << ": ink " << ::testing::PrintToString(painted.ink) << " on "
+            << ::testing::PrintToString(painted.background);
+    }
+}
+
 // The grounds stay the window's, and where the theme gives the ground the theme's text colour
 // stays with it: under a dark theme the fields are still dark with light text.
 TEST_F(ReadableTextTest, GroundsStayAndTheThemesOwnControlsKeepItsColours) {
