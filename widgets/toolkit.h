@@ -22,9 +22,9 @@ void setMinimumHeight(GtkWidget* widget, int height);
 void setFont(GtkWidget* widget, const Font& font);
 // The background a container shows behind its children.
 void setBackground(GtkWidget* widget, Rgb color);
-// The colour of every label inside the widget, check boxes' captions included, in the states
-// the user meets them in; a push button's caption stands on the theme's ground and keeps its
-// colour.
+// The colour of every label inside the widget, check boxes' captions included, where they stand
+// on the widget's ground; a push button's caption, and GTK 2's check box under the pointer, stand
+// on a ground the theme draws and keep the theme's colour.
 void setLabelColor(GtkWidget* widget, Rgb color);
 // The colours of a text view's text: the background behind it, and the characters.
 void setTextBackground(GtkTextView* view, Rgb background);
