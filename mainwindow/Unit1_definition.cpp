@@ -23,6 +23,9 @@ namespace {
 
 constexpr Rgb moneyGreen{192, 220, 192};
 constexpr Rgb cream{255, 251, 240};
+// The text on those grounds: dark, as the toolkits' default themes give it, so that a dark theme's
+// light text does not fade into them.
+constexpr Rgb black{0, 0, 0};
 constexpr Font arial{"Arial", 13};
 
 constexpr const char* instructionText = " \n"
@@ -64,7 +67,8 @@ FormDefinition makeDefinition() {
          .height = 416,
          .tabOrder = 0,
          .color = moneyGreen,
-         .font = arial});
+         .font = arial,
+         .textColor = black});
     add({.kind = Kind::BitBtn,
          .name = "BitBtnStartDownload",
          .parent = "PanelComputer",
@@ -83,7 +87,8 @@ FormDefinition makeDefinition() {
          .top = 328,
          .width = 41,
          .height = 15,
-         .text = "Befehl:"});
+         .text = "Befehl:",
+         .labelFor = "EditBefehl"});
     add({.kind = Kind::Edit,
          .name = "EditBefehl",
          .parent = "PanelComputer",
@@ -101,7 +106,8 @@ FormDefinition makeDefinition() {
          .top = 232,
          .width = 85,
          .height = 15,
-         .text = "Downloadpfad:"});
+         .text = "Downloadpfad:",
+         .labelFor = "EditDownloadpfad"});
     add({.kind = Kind::Edit,
          .name = "EditDownloadpfad",
          .parent = "PanelComputer",
@@ -156,7 +162,8 @@ FormDefinition makeDefinition() {
          .top = 184,
          .width = 78,
          .height = 15,
-         .text = "Download-url:"});
+         .text = "Download-url:",
+         .labelFor = "EditDownloadUrl"});
     add({.kind = Kind::Edit,
          .name = "EditDownloadUrl",
          .parent = "PanelComputer",
@@ -205,7 +212,9 @@ FormDefinition makeDefinition() {
          .text = instructionText,
          .hint = "kurze Beschreibung",
          .tabOrder = 9,
-         .color = cream});
+         .color = cream,
+         .textColor = black,
+         .accessibleName = "Anleitung"});
     add({.kind = Kind::Label,
          .name = "LabelVerbindungen",
          .parent = "PanelComputer",
@@ -213,7 +222,8 @@ FormDefinition makeDefinition() {
          .top = 48,
          .width = 126,
          .height = 15,
-         .text = "Anzahl Verbindungen:"});
+         .text = "Anzahl Verbindungen:",
+         .labelFor = "EditVerbindungen"});
     add({.kind = Kind::Label,
          .name = "LabelBandbreite",
          .parent = "PanelComputer",
@@ -221,7 +231,8 @@ FormDefinition makeDefinition() {
          .top = 136,
          .width = 66,
          .height = 15,
-         .text = "Bandbreite:"});
+         .text = "Bandbreite:",
+         .labelFor = "EditBandbreite"});
     add({.kind = Kind::Edit,
          .name = "EditVerbindungen",
          .parent = "PanelComputer",

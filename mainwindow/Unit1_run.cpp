@@ -12,6 +12,8 @@ namespace {
 
 constexpr widgets::Rgb black{0, 0, 0};
 constexpr widgets::Rgb lime{0, 255, 0};
+// What a screen reader calls the text area once it shows a command's output.
+constexpr std::string_view outputName = "Ausgabe des Befehls";
 
 } // namespace
 
@@ -19,6 +21,7 @@ void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     StatusBar.setPanelText("Befehl gestartet   ><>");
     MemoAnleitung.setColors(black, lime);
     MemoAnleitung.setText("");
+    MemoAnleitung.setAccessibleName(outputName);
 
     // Freed on every way out of here, closing our end of the pipe.
     process::ChildProcess child("/bin/bash", {"-c", commandLine});

@@ -52,6 +52,10 @@ void Control::setBackground(Rgb color) {
     toolkit::setBackground(widget_, color);
 }
 
+void Control::setLabelColor(Rgb color) {
+    toolkit::setLabelColor(widget_, color);
+}
+
 Button::Button(const ControlDefinition& definition) : Control(definition, newButton(definition)) {}
 
 void Button::bind(Event event, Handler handler) {

@@ -22,6 +22,8 @@ class Control : public Object {
     // Sets the font of the control and of every widget inside it.
     void setFont(const Font& font);
     void setBackground(Rgb color);
+    // The colour of the labels in the control (see toolkit::setLabelColor).
+    void setLabelColor(Rgb color);
 
   protected:
     [[noreturn]] void refuse(Event event) const;

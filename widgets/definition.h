@@ -56,6 +56,13 @@ struct ControlDefinition {
     std::optional<Font> font = {};    // taken over by the control's children
     std::string_view initialDir = {}; // folder choosers only
     std::vector<EventBinding> events = {};
+    // The colour of text on the background: a panel's labels and check boxes take it over, its
+    // buttons and fields keep the theme's, whose ground they have.
+    std::optional<Rgb> textColor = {};
+    // Labels: the field that stands beside this one, which screen readers name after it.
+    std::string_view labelFor = {};
+    // What screen readers call a control that has no caption nor label (the memo's text).
+    std::string_view accessibleName = {};
 };
 
 struct FormDefinition {

@@ -1,5 +1,6 @@
 #include "widgets/form.h"
 
+#include "widgets/accessible_name.h"
 #include "widgets/application.h"
 #include "widgets/control.h"
 #include "widgets/edit.h"
@@ -104,13 +105,22 @@ void Form::build() {
     // Fonts and colours reach the children only once they exist.
     for (const ControlDefinition& definition : definition_.controls) {
         if (definition.kind == Kind::Memo) {
-            continue; // the memo's colour is its text's background, set by the memo itself
+            continue; // the memo's colours are its text's, set by the memo itself
         }
         if (definition.font) {
             find<Control>(definition.name).setFont(*definition.font);
         }
         if (definition.color) {
             find<Control>(definition.name).setBackground(*definition.color);
+        }
+        if (definition.textColor) {
+            find<Control>(definition.name).setLabelColor(*definition.textColor);
+        }
+    }
+    for (const ControlDefinition& definition : definition_.controls) {
+        if (!definition.labelFor.empty()) {
+            labelField(find<Label>(definition.name).widget(),
+                       find<Control>(definition.labelFor).widget());
         }
     }
     auto chainOf = [this](std::string_view parent) {

@@ -1,5 +1,6 @@
 #include "widgets/memo.h"
 
+#include "widgets/accessible_name.h"
 #include "widgets/toolkit.h"
 
 #include <algorithm>
@@ -46,10 +47,15 @@ Memo::Memo(const ControlDefinition& definition)
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     // Left gravity: output inserted at the end goes after it.
     tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
-    if (definition.color) {
+    if (definition.color && definition.textColor) {
+        toolkit::setTextColors(view_, *definition.color, *definition.textColor);
+    } else if (definition.color) {
         toolkit::setTextBackground(view_, *definition.color);
     }
     setText(definition.text);
+    if (!definition.accessibleName.empty()) {
+        setAccessibleName(definition.accessibleName);
+    }
 }
 
 std::string Memo::text() const {
@@ -73,6 +79,12 @@ void Memo::setText(std::string_view text) {
 
 void Memo::setColors(Rgb background, Rgb foreground) {
     toolkit::setTextColors(view_, background, foreground);
+}
+
+// GTK 2's scrolled window counts as taking the focus too, so it bears the name as well.
+void Memo::setAccessibleName(std::string_view name) {
+    widgets::setAccessibleName(widget(), name);
+    widgets::setAccessibleName(GTK_WIDGET(view_), name);
 }
 
 // A scroll to the end lays out about a screen of the lines before the end; lines shown but not

@@ -43,6 +43,8 @@ class Memo : public Control {
     std::string text() const;
     void setText(std::string_view text); // also puts the caret at the start
     void setColors(Rgb background, Rgb foreground);
+    // What screen readers call the area; it says what the area holds.
+    void setAccessibleName(std::string_view name);
     // Shows a command's output at the end, whatever the user does in the area meanwhile: the
     // caret and a selection stay where they are. `ended` are whole lines that follow what is
     // shown; `current`, when given, is the line that output is still writing, and replaces the

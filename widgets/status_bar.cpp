@@ -1,5 +1,7 @@
 #include "widgets/status_bar.h"
 
+#include "widgets/toolkit.h"
+
 #include <gtk/gtk.h>
 
 namespace widgets {
@@ -7,8 +9,9 @@ namespace widgets {
 StatusBar::StatusBar(const ControlDefinition& definition)
     : Control(definition, gtk_statusbar_new()),
       context_(gtk_statusbar_get_context_id(GTK_STATUSBAR(widget()), "status line")) {
-    // Along the whole bottom edge, however wide the window is made.
-    gtk_widget_set_size_request(widget(), -1, definition.height);
+    // Along the whole bottom edge, however wide the window is made; as high as defined, or as
+    // its text needs where the desktop's font resolution is higher.
+    toolkit::setMinimumHeight(widget(), definition.height);
     gtk_statusbar_push(GTK_STATUSBAR(widget()), context_, "");
 }
 

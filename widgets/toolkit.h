@@ -16,10 +16,17 @@ void initialize(int& argc, char**& argv);
 
 // Lets a control take the size its definition gives even where the theme asks for more.
 void fitToDefinition(GtkWidget* widget);
+// At least this high, and higher where its content needs more (a larger font, a higher font
+// resolution), so that nothing in it is cut off; its width is left to its container.
+void setMinimumHeight(GtkWidget* widget, int height);
 // The font of the widget and of every widget inside it.
 void setFont(GtkWidget* widget, const Font& font);
 // The background a container shows behind its children.
 void setBackground(GtkWidget* widget, Rgb color);
+// The colour of every label inside the widget, check boxes' captions included, where they stand
+// on the widget's ground; a push button's caption, and GTK 2's check box under the pointer, stand
+// on a ground the theme draws and keep the theme's colour.
+void setLabelColor(GtkWidget* widget, Rgb color);
 // The colours of a text view's text: the background behind it, and the characters.
 void setTextBackground(GtkTextView* view, Rgb background);
 void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);

@@ -2,6 +2,7 @@
 
 #include "widgets/toolkit.h"
 
+#include <algorithm>
 #include <gdk/gdkx.h>
 #include <string>
 
@@ -30,6 +31,18 @@ void fitToDefinition(GtkWidget*) {
     // GTK 2's themes ask no more than the definition's sizes.
 }
 
+// A size request of GTK 2 is the size, whatever the content asks for; the content's own
+// request is raised to the height instead.
+void setMinimumHeight(GtkWidget* widget, int height) {
+    gtk_widget_set_size_request(widget, -1, -1);
+    g_signal_connect_after(widget, "size-request",
+                           G_CALLBACK(+[](GtkWidget*, GtkRequisition* requisition, gpointer least) {
+                               requisition->height =
+                                   std::max(requisition->height, GPOINTER_TO_INT(least));
+                           }),
+                           GINT_TO_POINTER(height));
+}
+
 void setFont(GtkWidget* widget, const Font& font) {
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, std::string(font.family).c_str());
@@ -41,6 +54,29 @@ void setFont(GtkWidget* widget, const Font& font) {
 void setBackground(GtkWidget* widget, Rgb color) {
     GdkColor gdk = toGdk(color);
     gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &gdk);
+}
+
+namespace {
+
+// A check box's caption is a label inside it; a push button's stands on the button's own
+// ground, which the theme draws. So does a check box's under the pointer (the prelight state):
+// there the theme's colour stays. Pressed, the check box draws no ground of its own.
+void colorLabels(GtkWidget* widget, gpointer color) {
+    if (GTK_IS_LABEL(widget)) {
+        for (const GtkStateType state : {GTK_STATE_NORMAL, GTK_STATE_ACTIVE}) {
+            gtk_widget_modify_fg(widget, state, static_cast<GdkColor*>(color));
+        }
+    } else if (GTK_IS_CONTAINER(widget) &&
+               (!GTK_IS_BUTTON(widget) || GTK_IS_CHECK_BUTTON(widget))) {
+        gtk_container_forall(GTK_CONTAINER(widget), colorLabels, color);
+    }
+}
+
+} // namespace
+
+void setLabelColor(GtkWidget* widget, Rgb color) {
+    GdkColor gdk = toGdk(color);
+    colorLabels(widget, &gdk);
 }
 
 void setTextBackground(GtkTextView* view, Rgb background) {

@@ -279,6 +279,11 @@ void fitToDefinition(GtkWidget* widget) {
     }
 }
 
+void setMinimumHeight(GtkWidget* widget, int height) {
+    // GTK 3 takes a size request as a minimum: what the content needs wins.
+    gtk_widget_set_size_request(widget, -1, height);
+}
+
 void setFont(GtkWidget* widget, const Font& font) {
     const std::string css = "* { font-family: \"" + std::string(font.family) +
                             "\"; font-size: " + std::to_string(font.pixelHeight) + "px; }";
@@ -292,6 +297,31 @@ void setFont(GtkWidget* widget, const Font& font) {
 void setBackground(GtkWidget* widget, Rgb color) {
     restyle(widget, "tfd-background",
             "* { background-color: " + cssColor(color) + "; background-image: none; }");
+}
+
+namespace {
+
+// A check box's caption is a label inside it; a push button's stands on the button's own
+// ground, which the theme draws.
+void gatherLabels(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_LABEL(widget)) {
+        static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
+    } else if (GTK_IS_CONTAINER(widget) &&
+               (!GTK_IS_BUTTON(widget) || GTK_IS_CHECK_BUTTON(widget))) {
+        gtk_container_forall(GTK_CONTAINER(widget), gatherLabels, found);
+    }
+}
+
+} // namespace
+
+// Only the labels' own nodes: a check box's tick takes the check box's colour, and stays the
+// theme's on the theme's ground of the tick box.
+void setLabelColor(GtkWidget* widget, Rgb color) {
+    std::vector<GtkWidget*> labels;
+    gatherLabels(widget, &labels);
+    for (GtkWidget* label : labels) {
+        restyle(label, "tfd-label-color", "label { color: " + cssColor(color) + "; }");
+    }
 }
 
 void setTextBackground(GtkTextView* view, Rgb background) {

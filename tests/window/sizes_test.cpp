@@ -23,7 +23,9 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 }
 
 // Entries, buttons and check boxes at the main window's sizes and below, to a line of 13 px text
-// and a caption that just fits; a text area and a status bar smaller than any theme makes them.
+// and a caption that just fits; a text area smaller than any theme makes it, and the status bar as
+// in the main window, lower than GTK 3's theme makes it. A status bar never gets lower than its
+// text needs (see status_line_resolution_test.cpp), which is that at 96 dpi under GTK 2.
 const SizeCase sizeCases[] = {
     {"EditAsInTheMainWindow", Kind::Edit, 336, 25},
     {"EditOneLineHigh", Kind::Edit, 60, 19},
@@ -59,7 +61,7 @@ FormDefinition definitionOf(const SizeCase& c) {
                  .width = c.width,
                  .height = c.height,
                  .text = "Start"},
-                {.kind = Kind::StatusBar, .name = "Status", .height = 17},
+                {.kind = Kind::StatusBar, .name = "Status", .height = 21},
             },
     };
 }
