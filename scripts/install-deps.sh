@@ -9,8 +9,11 @@ build=(cmake make g++ pkg-config fonts-liberation libxtst-dev)
 gtk2=(libgtk2.0-dev)
 gtk3=(libgtk-3-dev)
 run=(axel)
+# tmux and pyte are the terminal emulators that output is compared with; wget, curl and git
+# are tools whose output is recorded for it.
 test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi curl
-      desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14)
+      desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14
+      tmux python3-pyte python3-wcwidth wget git)
 # The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
 test_gtk2=(libatk-adaptor libgail-common)

@@ -1,0 +1,136 @@
+"""What real tools write, recorded now, in the text area beside a terminal.
+
+Each tool runs against a server on 127.0.0.1 (or a local repository) with its standard output
+and standard error on one pipe, as the window runs a command: no terminal. The bytes recorded go
+through the replay program (the window's output path without a display) and through a terminal
+emulator; both final texts must read the same. The emulator is tmux where the output's lines fit
+its pane, and then pyte must agree with it; pyte alone where they are wider (`axel -a` draws its
+bar thousands of columns wide, and a tmux pane wraps it onto rows that a carriage return does
+not go back over).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import terminal_screens as screens
+from known_differences import KNOWN_DIFFERENCES
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from server_process import ServerProcess  # noqa: E402
+
+# The replay program, which CTest names.
+REPLAY = os.environ.get("TFD_TERMINAL_REPLAY", "")
+
+# Small files, served in blocks of 4 KiB at a limited rate, so that the tools redraw their
+# progress as the blocks come. axel's alternate display needs the larger one: its connections
+# then finish one by one, and before each "Connection N finished" it erases its bar (ESC [2K)
+# and returns. Each of its redraws is as wide as the bar, thousands of columns, so the file
+# stays small: the emulator in Python takes a second per few megabytes.
+SMALL = ("small.bin", 100_000)
+LARGER = ("larger.bin", 320_000)
+RATE = 1_600_000
+
+# Name: (the file it fetches, the command for its address). "{url}" is the file's address.
+TOOLS = {
+    "axel": (SMALL, ["axel", "-n", "3", "{url}"]),
+    "axel_alternate": (LARGER, ["axel", "-a", "-n", "3", "{url}"]),
+    "wget": (SMALL, ["wget", "{url}"]),
+    "wget_bar": (SMALL, ["wget", "--progress=bar:force", "{url}"]),
+    "curl": (SMALL, ["curl", "-o", "download.bin", "{url}"]),
+    "curl_bar": (SMALL, ["curl", "--progress-bar", "-o", "download.bin", "{url}"]),
+    "git_clone": (None, ["git", "clone", "--progress", "{url}", "clone"]),
+}
+
+
+def make_repository(folder, environment):
+    """A local repository with enough objects that cloning it reports progress."""
+    repository = os.path.join(folder, "repository")
+    os.mkdir(repository)
+    for number in range(200):
+        with open(os.path.join(repository, "file%03d.txt" % number), "w") as file:
+            file.write("Zeile %d\n" % number * (number + 1))
+
+    def git(*arguments):
+        subprocess.run(["git", *arguments], cwd=repository, env=environment, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    git("init", "-q")
+    git("add", ".")
+    git("commit", "-q", "-m", "Dateien")
+    return "file://" + repository
+
+
+class ToolOutputTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.access(REPLAY, os.X_OK):
+            raise RuntimeError("TFD_TERMINAL_REPLAY names no replay program: %r" % REPLAY)
+        cls.folder = tempfile.mkdtemp(prefix="tool-output-")
+        served = os.path.join(cls.folder, "served")
+        os.mkdir(served)
+        for name, size in (SMALL, LARGER):
+            with open(os.path.join(served, name), "wb") as file:
+                file.write(os.urandom(size))
+        cls.environment = dict(
+            os.environ, LC_ALL="C.UTF-8", HOME=cls.folder, GIT_CONFIG_NOSYSTEM="1",
+            GIT_AUTHOR_NAME="Test", GIT_AUTHOR_EMAIL="test@127.0.0.1",
+            GIT_COMMITTER_NAME="Test", GIT_COMMITTER_EMAIL="test@127.0.0.1")
+        cls.repository = make_repository(cls.folder, cls.environment)
+        cls.server = ServerProcess(served, rate=RATE)
+        cls.tmux = screens.Tmux()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmux.close()
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def record(self, name):
+        """The bytes the tool writes to standard output and standard error together."""
+        served, command = TOOLS[name]
+        url = self.server.url(served[0]) if served else self.repository
+        work = os.path.join(self.folder, name)
+        os.mkdir(work)
+        result = subprocess.run([word.format(url=url) for word in command], cwd=work,
+                                env=self.environment, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(result.returncode, 0, screens.brief(repr(result.stdout)))
+        return result.stdout
+
+    def reference(self, name, data):
+        by_pyte = screens.shown_lines(screens.pyte_text(data))
+        if screens.widest(screens.decoded(data)) > screens.Tmux.COLUMNS:
+            return by_pyte
+        by_tmux = screens.shown_lines(self.tmux.text(data))
+        self.assertEqual(by_pyte, by_tmux, "%s: pyte and tmux disagree" % name)
+        return by_tmux
+
+    def check_tool(self, name):
+        data = self.record(name)
+        wanted = self.reference(name, data)
+        shown = screens.area_lines(screens.replay(REPLAY, data), wanted)
+        self.assertTrue(shown == wanted, "%s wrote %s\n  area:     %s\n  terminal: %s" % (
+            name, screens.brief(repr(data)), screens.brief(repr("\n".join(shown))),
+            screens.brief(repr("\n".join(wanted)))))
+
+
+def add_tool(name):
+    def test(self):
+        self.check_tool(name)
+
+    test.__doc__ = " ".join(TOOLS[name][1])
+    if name in KNOWN_DIFFERENCES:
+        test = unittest.expectedFailure(test)
+    setattr(ToolOutputTest, "test_" + name, test)
+
+
+for tool_name in TOOLS:
+    add_tool(tool_name)
+
+
+if __name__ == "__main__":
+    unittest.main()
