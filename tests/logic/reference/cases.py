@@ -109,4 +109,6 @@ CASES = {
     "wide_then_cr_narrow": "中文\rab\n".encode(),
     "wide_then_cub": "中文\x1b[2DX\n".encode(),
     "umlauts_overwritten": "Größe 10%\rGröße 20%\n".encode(),
+    "ascii_over_umlauts": "Größe 10%\rGrosse\n".encode(),
+    "umlauts_over_ascii": "Groesse 10%\rGröße 20%\n".encode(),
 }
