@@ -1,5 +1,9 @@
 """Byte sequences that programs write to a terminal, each with a name; see the tests that
-hold them beside a terminal emulator."""
+hold them beside a terminal emulator.
+
+Left out: what acts on the screen rather than on the line being written (moves up and down,
+erasing the display, ESC # 8, which fills the screen with E), since the text area keeps a line
+that has ended as it ended."""
 
 CASES = {
     # Carriage return: back to the line's start, what follows overwrites.
@@ -73,11 +77,13 @@ CASES = {
     "pm_string": b"a\x1b^hidden\x1b\\b\n",
     "sos_string": b"a\x1bXhidden\x1b\\b\n",
     "dcs_long": b"a\x1bP" + b"q" * 5000 + b"\x1b\\b\n",
+    "dcs_over_many_reads": b"a\x1bP" + b"q" * 100_000 + b"\x1b\\b\n",
     # Operating system commands: window titles, links.
     "osc_title_bel": b"a\x1b]0;Titel\x07b\n",
     "osc_title_st": b"a\x1b]2;Titel\x1b\\b\n",
     "osc_hyperlink": b"\x1b]8;;http://127.0.0.1/\x1b\\Link\x1b]8;;\x1b\\\n",
     "osc_long": b"a\x1b]0;" + b"t" * 5000 + b"\x07b\n",
+    "osc_over_many_reads": b"a\x1b]0;" + b"t" * 100_000 + b"\x07b\n",
     "osc_cancelled_by_can": b"a\x1b]0;Titel\x18b\n",
     "osc_without_end": b"a\x1b]0;Titel\nb\nc\n",
     # ESC followed by a control: the control acts.

@@ -43,6 +43,7 @@ KNOWN_DIFFERENCES = {
     "seven_bit_controls",
     "dcs_string",
     "dcs_long",
+    "dcs_over_many_reads",
     "apc_string",
     "pm_string",
     "sos_string",

@@ -1,7 +1,7 @@
 """The text area's final text for byte sequences that programs write, beside a terminal's.
 
 Each case of cases.py goes through the replay program (the window's output path without a
-display), once in reads of 4 KiB and once byte by byte, and through tmux; both final texts must
+display), once in reads of 4 KiB and once in reads cut anywhere, and through tmux; both final texts must
 read the same. pyte, the second emulator, must agree with tmux but where PYTE_DIFFERS says why
 not.
 """
@@ -16,6 +16,12 @@ from known_differences import KNOWN_DIFFERENCES
 # The replay program, which CTest names.
 REPLAY = os.environ.get("TFD_TERMINAL_REPLAY", "")
 
+# Cases up to this size are also read a byte at a time: a sequence cut by a read must act as
+# whole. Longer ones are read in pieces of an odd size instead, since the replay takes the line
+# being written at every read, which costs its length each time.
+BYTE_BY_BYTE = 16 << 10
+ODD_READ = 997
+
 # Where pyte 0.8 and tmux differ, tmux is the reference: it follows the DEC/ANSI parser that
 # terminals in use follow (xterm, VTE, libvterm); pyte implements less of it.
 PYTE_DIFFERS = {
@@ -24,6 +30,7 @@ PYTE_DIFFERS = {
     "seven_bit_controls": "pyte takes ESC SP as whole and shows the final byte",
     "dcs_string": "pyte reads no DCS string and shows its contents",
     "dcs_long": "pyte reads no DCS string and shows its contents",
+    "dcs_over_many_reads": "pyte reads no DCS string and shows its contents",
     "apc_string": "pyte reads no APC string and shows its contents",
     "pm_string": "pyte reads no PM string and shows its contents",
     "sos_string": "pyte reads no SOS string and shows its contents",
@@ -59,7 +66,7 @@ class TerminalTableTest(unittest.TestCase):
 
     def check_case(self, name):
         wanted = self.reference(name)
-        for read_bytes in (4096, 1):
+        for read_bytes in (4096, 1 if len(CASES[name]) <= BYTE_BY_BYTE else ODD_READ):
             shown = screens.area_lines(screens.replay(REPLAY, CASES[name], read_bytes), wanted)
             self.assertTrue(shown == wanted, "%s in reads of %d bytes: %s\n  area:     %s\n  terminal: %s" % (
                 name, read_bytes, screens.brief(repr(CASES[name])),
