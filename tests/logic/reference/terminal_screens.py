@@ -132,8 +132,11 @@ class Tmux:
         self.environment = dict(os.environ, LC_ALL="C.UTF-8", TERM="xterm-256color",
                                 SHELL="/bin/sh")
         self.environment.pop("TMUX", None)
+        # Each pane waits while this process lives: should it end without closing the server,
+        # the panes end, and the server with its last one.
+        self.wait = "exec tail --pid=%d -f /dev/null" % os.getpid()
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "reference",
-                  "-x", str(self.COLUMNS), "-y", str(self.ROWS), "sleep 3600")
+                  "-x", str(self.COLUMNS), "-y", str(self.ROWS), self.wait)
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-u", "-S", self.socket, *arguments],
@@ -147,7 +150,7 @@ class Tmux:
         path = os.path.join(self.folder, name)
         with open(path, "wb") as file:
             file.write(data + self.AFTER)
-        command = "cat %s; exec sleep 3600" % path
+        command = "cat %s; %s" % (path, self.wait)
         self.tmux("new-window", "-d", "-n", name, "-t", "reference:", "/bin/sh", "-c", command)
         deadline = time.monotonic() + self.TIMEOUT
         while True:

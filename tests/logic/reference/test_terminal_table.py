@@ -52,11 +52,8 @@ class TerminalTableTest(unittest.TestCase):
         if not os.access(REPLAY, os.X_OK):
             raise RuntimeError("TFD_TERMINAL_REPLAY names no replay program: %r" % REPLAY)
         cls.tmux = screens.Tmux()
+        cls.addClassCleanup(cls.tmux.close)
         cls.references = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmux.close()
 
     @classmethod
     def reference(cls, name):

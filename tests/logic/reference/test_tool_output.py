@@ -70,24 +70,25 @@ class ToolOutputTest(unittest.TestCase):
         if not os.access(REPLAY, os.X_OK):
             raise RuntimeError("TFD_TERMINAL_REPLAY names no replay program: %r" % REPLAY)
         cls.folder = tempfile.mkdtemp(prefix="tool-output-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
         served = os.path.join(cls.folder, "served")
         os.mkdir(served)
         for name, size in (SMALL, LARGER):
             with open(os.path.join(served, name), "wb") as file:
                 file.write(os.urandom(size))
-        cls.environment = dict(
-            os.environ, LC_ALL="C.UTF-8", HOME=cls.folder, GIT_CONFIG_NOSYSTEM="1",
+        # English texts, no configuration of the user's, and no proxy between the tools and
+        # the server.
+        cls.environment = {key: value for key, value in os.environ.items()
+                           if not key.lower().endswith("_proxy")}
+        cls.environment.update(
+            LC_ALL="C.UTF-8", HOME=cls.folder, no_proxy="*", GIT_CONFIG_NOSYSTEM="1",
             GIT_AUTHOR_NAME="Test", GIT_AUTHOR_EMAIL="test@127.0.0.1",
             GIT_COMMITTER_NAME="Test", GIT_COMMITTER_EMAIL="test@127.0.0.1")
         cls.repository = make_repository(cls.folder, cls.environment)
         cls.server = ServerProcess(served, rate=RATE)
+        cls.addClassCleanup(cls.server.stop)
         cls.tmux = screens.Tmux()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmux.close()
-        cls.server.stop()
-        shutil.rmtree(cls.folder, ignore_errors=True)
+        cls.addClassCleanup(cls.tmux.close)
 
     def record(self, name):
         """The bytes the tool writes to standard output and standard error together."""
