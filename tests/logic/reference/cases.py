@@ -90,6 +90,9 @@ CASES = {
     "esc_lf": b"x\x1b\ny\n",
     "esc_cr": b"abc\x1b\rX\n",
     "csi_with_lf_inside": b"ab\x1b[\n2Kc\n",
+    # Output that ends inside a sequence.
+    "esc_at_end": b"abc\x1b",
+    "csi_at_end": b"abc\rX\x1b[3",
     # CAN and SUB cancel a sequence.
     "can_cancels_csi": b"abcdef\r\x1b[\x18Kx\n",
     "sub_cancels_csi": b"abcdef\r\x1b[1\x1aKx\n",

@@ -1,7 +1,8 @@
 """What real tools write, recorded now, in the text area beside a terminal.
 
-Each tool runs against a server on 127.0.0.1 (or a local repository) with its standard output
-and standard error on one pipe, as the window runs a command: no terminal. The bytes recorded go
+Each tool runs against a server on 127.0.0.1 (or a local repository; ls, grep, diff and git log
+on its files, in colour) with its standard output and standard error on one pipe, as the window
+runs a command: no terminal. The bytes recorded go
 through the replay program (the window's output path without a display) and through a terminal
 emulator; both final texts must read the same. The emulator is tmux where the output's lines fit
 its pane, and then pyte must agree with it; pyte alone where they are wider (`axel -a` draws its
@@ -34,15 +35,25 @@ SMALL = ("small.bin", 100_000)
 LARGER = ("larger.bin", 320_000)
 RATE = 1_600_000
 
-# Name: (the file it fetches, the command for its address). "{url}" is the file's address.
+# Name: (the file it fetches, the command, the exit status it ends with). In the command,
+# "{url}" is the file's address, or the repository's for no file; "{repository}" is the
+# repository's folder.
 TOOLS = {
-    "axel": (SMALL, ["axel", "-n", "3", "{url}"]),
-    "axel_alternate": (LARGER, ["axel", "-a", "-n", "3", "{url}"]),
-    "wget": (SMALL, ["wget", "{url}"]),
-    "wget_bar": (SMALL, ["wget", "--progress=bar:force", "{url}"]),
-    "curl": (SMALL, ["curl", "-o", "download.bin", "{url}"]),
-    "curl_bar": (SMALL, ["curl", "--progress-bar", "-o", "download.bin", "{url}"]),
-    "git_clone": (None, ["git", "clone", "--progress", "{url}", "clone"]),
+    "axel": (SMALL, ["axel", "-n", "3", "{url}"], 0),
+    "axel_alternate": (LARGER, ["axel", "-a", "-n", "3", "{url}"], 0),
+    "wget": (SMALL, ["wget", "{url}"], 0),
+    "wget_bar": (SMALL, ["wget", "--progress=bar:force", "{url}"], 0),
+    "curl": (SMALL, ["curl", "-o", "download.bin", "{url}"], 0),
+    "curl_bar": (SMALL, ["curl", "--progress-bar", "-o", "download.bin", "{url}"], 0),
+    "git_clone": (None, ["git", "clone", "--progress", "{url}", "clone"], 0),
+    # Colours, as these tools write them when asked to even into a pipe.
+    "ls_color": (None, ["ls", "--color=always", "-la", "{repository}"], 0),
+    "grep_color": (None, ["grep", "--color=always", "-n", "Zeile 1", "{repository}/file012.txt"],
+                   0),
+    "diff_color": (None, ["diff", "--color=always", "-u", "{repository}/file003.txt",
+                          "{repository}/file004.txt"], 1),
+    "git_log_color": (None, ["git", "-C", "{repository}", "log", "--color=always", "--graph",
+                             "--decorate", "--stat"], 0),
 }
 
 
@@ -61,7 +72,10 @@ def make_repository(folder, environment):
     git("init", "-q")
     git("add", ".")
     git("commit", "-q", "-m", "Dateien")
-    return "file://" + repository
+    with open(os.path.join(repository, "file003.txt"), "a") as file:
+        file.write("Ende\n")
+    git("commit", "-q", "-a", "-m", "Ende angefügt")
+    return repository
 
 
 class ToolOutputTest(unittest.TestCase):
@@ -92,14 +106,15 @@ class ToolOutputTest(unittest.TestCase):
 
     def record(self, name):
         """The bytes the tool writes to standard output and standard error together."""
-        served, command = TOOLS[name]
-        url = self.server.url(served[0]) if served else self.repository
+        served, command, status = TOOLS[name]
+        url = self.server.url(served[0]) if served else "file://" + self.repository
         work = os.path.join(self.folder, name)
         os.mkdir(work)
-        result = subprocess.run([word.format(url=url) for word in command], cwd=work,
-                                env=self.environment, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
-        self.assertEqual(result.returncode, 0, screens.brief(repr(result.stdout)))
+        result = subprocess.run(
+            [word.format(url=url, repository=self.repository) for word in command], cwd=work,
+            env=self.environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(result.returncode, status, screens.brief(repr(result.stdout)))
         return result.stdout
 
     def reference(self, name, data):
