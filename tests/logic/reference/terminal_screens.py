@@ -182,6 +182,12 @@ def brief(text, most=4000):
     return text if len(text) <= most else text[:most // 2] + " [...] " + text[-most // 2:]
 
 
+def difference(what, data, shown, wanted):
+    """A message for an area's text that is not the terminal's."""
+    return "%s: %s\n  area:     %s\n  terminal: %s" % (
+        what, brief(repr(data)), brief(repr("\n".join(shown))), brief(repr("\n".join(wanted))))
+
+
 def replay(program, data, read_bytes=4096):
     """The text area's final text after `data`, by the replay program, read in pieces of
     `read_bytes`."""

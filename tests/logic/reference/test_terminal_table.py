@@ -1,9 +1,9 @@
 """The text area's final text for byte sequences that programs write, beside a terminal's.
 
 Each case of cases.py goes through the replay program (the window's output path without a
-display), once in reads of 4 KiB and once in reads cut anywhere, and through tmux; both final texts must
-read the same. pyte, the second emulator, must agree with tmux but where PYTE_DIFFERS says why
-not.
+display), once in reads of 4 KiB and once in reads cut anywhere, and through tmux; both final
+texts must read the same. pyte, the second emulator, must agree with tmux but where
+PYTE_DIFFERS says why not.
 """
 
 import os
@@ -61,13 +61,23 @@ class TerminalTableTest(unittest.TestCase):
             cls.references[name] = screens.shown_lines(cls.tmux.text(CASES[name]))
         return cls.references[name]
 
+    def setUp(self):
+        # The reference and the replays of the case, here rather than in the test: an error
+        # in them (tmux showing nothing, the replay failing) is an error even in a case that
+        # is expected to differ.
+        name = self._testMethodName[len("test_"):]
+        if name in CASES:
+            self.wanted = self.reference(name)
+            data = CASES[name]
+            reads = (4096, 1 if len(data) <= BYTE_BY_BYTE else ODD_READ)
+            self.shown = {read_bytes: screens.area_lines(screens.replay(REPLAY, data, read_bytes),
+                                                         self.wanted)
+                          for read_bytes in reads}
+
     def check_case(self, name):
-        wanted = self.reference(name)
-        for read_bytes in (4096, 1 if len(CASES[name]) <= BYTE_BY_BYTE else ODD_READ):
-            shown = screens.area_lines(screens.replay(REPLAY, CASES[name], read_bytes), wanted)
-            self.assertTrue(shown == wanted, "%s in reads of %d bytes: %s\n  area:     %s\n  terminal: %s" % (
-                name, read_bytes, screens.brief(repr(CASES[name])),
-                screens.brief(repr("\n".join(shown))), screens.brief(repr("\n".join(wanted)))))
+        for read_bytes, shown in self.shown.items():
+            self.assertTrue(shown == self.wanted, screens.difference(
+                "%s in reads of %d bytes" % (name, read_bytes), CASES[name], shown, self.wanted))
 
     def test_pyte_agrees_with_tmux_but_where_told(self):
         for name, data in CASES.items():

@@ -125,13 +125,18 @@ class ToolOutputTest(unittest.TestCase):
         self.assertEqual(by_pyte, by_tmux, "%s: pyte and tmux disagree" % name)
         return by_tmux
 
+    def setUp(self):
+        # The recording, its reference and its replay, here rather than in the test: an error
+        # in them is an error even for a tool that is expected to differ.
+        name = self._testMethodName[len("test_"):]
+        if name in TOOLS:
+            self.data = self.record(name)
+            self.wanted = self.reference(name, self.data)
+            self.shown = screens.area_lines(screens.replay(REPLAY, self.data), self.wanted)
+
     def check_tool(self, name):
-        data = self.record(name)
-        wanted = self.reference(name, data)
-        shown = screens.area_lines(screens.replay(REPLAY, data), wanted)
-        self.assertTrue(shown == wanted, "%s wrote %s\n  area:     %s\n  terminal: %s" % (
-            name, screens.brief(repr(data)), screens.brief(repr("\n".join(shown))),
-            screens.brief(repr("\n".join(wanted)))))
+        self.assertTrue(self.shown == self.wanted, screens.difference(
+            "%s wrote" % name, self.data, self.shown, self.wanted))
 
 
 def add_tool(name):
