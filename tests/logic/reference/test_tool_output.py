@@ -90,12 +90,14 @@ class ToolOutputTest(unittest.TestCase):
         for name, size in (SMALL, LARGER):
             with open(os.path.join(served, name), "wb") as file:
                 file.write(os.urandom(size))
-        # English texts, no configuration of the user's, and no proxy between the tools and
-        # the server.
+        # English texts, no configuration of the user's, no proxy between the tools and the
+        # server, and colours for ls whatever the terminal type (without a list of its own, ls
+        # colours only for the types it knows).
         cls.environment = {key: value for key, value in os.environ.items()
                            if not key.lower().endswith("_proxy")}
         cls.environment.update(
-            LC_ALL="C.UTF-8", HOME=cls.folder, no_proxy="*", GIT_CONFIG_NOSYSTEM="1",
+            LC_ALL="C.UTF-8", HOME=cls.folder, no_proxy="*", LS_COLORS="di=01;34:ex=01;32",
+            GIT_CONFIG_NOSYSTEM="1",
             GIT_AUTHOR_NAME="Test", GIT_AUTHOR_EMAIL="test@127.0.0.1",
             GIT_COMMITTER_NAME="Test", GIT_COMMITTER_EMAIL="test@127.0.0.1")
         cls.repository = make_repository(cls.folder, cls.environment)
