@@ -56,6 +56,20 @@ TOOLS = {
                              "--decorate", "--stat"], 0),
 }
 
+# What a recording must hold to show what its case is for: the erase before axel's messages,
+# the returns of redrawn progress, the sequences around colours.
+RECORDED = {
+    "axel_alternate": b"\x1b[2K\r",
+    "wget_bar": b"\r",
+    "curl": b"\r",
+    "curl_bar": b"\r",
+    "git_clone": b"\r",
+    "ls_color": b"\x1b[",
+    "grep_color": b"\x1b[",
+    "diff_color": b"\x1b[",
+    "git_log_color": b"\x1b[",
+}
+
 
 def make_repository(folder, environment):
     """A local repository with enough objects that cloning it reports progress."""
@@ -117,6 +131,8 @@ class ToolOutputTest(unittest.TestCase):
             env=self.environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.STDOUT, timeout=60)
         self.assertEqual(result.returncode, status, screens.brief(repr(result.stdout)))
+        self.assertIn(RECORDED.get(name, b""), result.stdout,
+                      "%s wrote no %r" % (name, RECORDED.get(name)))
         return result.stdout
 
     def reference(self, name, data):
