@@ -12,10 +12,12 @@ gtk3=(libgtk-3-dev)
 run=(axel)
 # The package checks: lintian, AppStream's validator and composer (a software center's view of
 # the installed tree), Pillow, which reads the icon's XPM picture as the reference, and xprop,
-# which reads the window's class.
+# which reads the window's class. tmux and pyte are the terminal emulators that output is
+# compared with; wget, curl and git are tools whose output is recorded for it.
 test=(xvfb xauth libgtest-dev xdotool dbus at-spi2-core python3 python3-pyatspi curl
       desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm-14
-      lintian appstream appstream-compose python3-pil x11-utils)
+      lintian appstream appstream-compose python3-pil x11-utils
+      tmux python3-pyte python3-wcwidth wget git)
 # The bridge that puts a program's widgets on the accessibility bus: GTK 2 loads it as modules
 # (with gail for the widgets' accessible objects); GTK 3 has both built in and links the bridge.
 test_gtk2=(libatk-adaptor libgail-common)
