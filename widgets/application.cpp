@@ -1,5 +1,6 @@
 #include "widgets/application.h"
 
+#include "widgets/accessible_press.h"
 #include "widgets/notification.h"
 #include "widgets/session_bus.h"
 #include "widgets/toolkit.h"
@@ -60,7 +61,8 @@ void Application::requestEndOfCurrent() noexcept {
 }
 
 void Application::initialize(int& argc, char**& argv, const char* const* iconXpm) {
-    static const bool initialized = (toolkit::initialize(argc, argv), startReadingFonts(), true);
+    static const bool initialized = (toolkit::initialize(argc, argv),
+                                     pressAccessibleButtonsPromptly(), startReadingFonts(), true);
     (void)initialized;
     if (iconXpm) {
         gtk_window_set_default_icon(xpmImage(iconXpm));

@@ -7,7 +7,6 @@
 #include "widgets/toolkit.h"
 
 #include <algorithm>
-#include <gtk/gtk-a11y.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -134,46 +133,6 @@ void shrinkable_fixed_class_init(ShrinkableFixedClass* type) {
     GTK_WIDGET_CLASS(type)->get_preferred_height = noMinimumHeight;
 }
 
-// GTK's own click of a button's accessible action, which clicks at once.
-gboolean (*clickAtOnce)(AtkAction* action, gint index) = nullptr;
-
-// The accessibility bridge performs an action inside its dispatch of the bus message that asks
-// for it. A click handler that runs a nested main loop there (a command's run, a dialog) holds
-// that dispatch until it returns: no further request of a screen reader is answered meanwhile,
-// so the window cannot be read and the dialog cannot be found or answered. The click is made
-// from an idle source instead, as GTK 2's accessibility module does it. What GTK's own action
-// would refuse is refused at once, so that the caller learns of it.
-gboolean clickWhenIdle(AtkAction* action, gint index) {
-    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-    if (!widget || index != 0 || !gtk_widget_is_sensitive(widget) ||
-        !gtk_widget_get_visible(widget)) {
-        return FALSE; // a button has one action, the click
-    }
-    // The source holds the accessible, not the widget: the accessible lets go of a widget that
-    // is destroyed meanwhile, and GTK's action then clicks nothing.
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
-        +[](gpointer accessible) -> gboolean {
-            clickAtOnce(ATK_ACTION(accessible), 0);
-            return G_SOURCE_REMOVE;
-        },
-        g_object_ref(action), g_object_unref);
-    return TRUE;
-}
-
-// Every button's accessible shares its action table with the push button's: the check boxes'
-// and the dialogs' buttons, those of GTK's own dialogs too. The class stays referenced, so the
-// table it holds stays as changed here.
-void clickAccessibleButtonsWhenIdle() {
-    gpointer buttonClass = g_type_class_ref(GTK_TYPE_BUTTON_ACCESSIBLE);
-    auto* action =
-        static_cast<AtkActionIface*>(g_type_interface_peek(buttonClass, ATK_TYPE_ACTION));
-    if (action->do_action != clickWhenIdle) {
-        clickAtOnce = action->do_action;
-        action->do_action = clickWhenIdle;
-    }
-}
-
 } // namespace
 
 // The window draws with cairo alone, but GDK would open the X server's GL anyway, soon after
@@ -191,7 +150,6 @@ void initialize(int& argc, char**& argv) {
         g_unsetenv("GDK_GL");
     }
     gtk_init(&argc, &argv);
-    clickAccessibleButtonsWhenIdle();
 }
 
 void allowShrinking(GtkWindow*) {
