@@ -265,16 +265,34 @@ const char* captionOf(StandardButton button) {
     return g_dgettext("gtk30", "_OK");
 }
 
+namespace {
+
+// The first key that is more than a modifier decides, and this handler goes with it.
+gboolean takeSelectionOnFirstReturn(GtkWidget* chooser, GdkEventKey* key, gpointer openButton) {
+    if (key->is_modifier) {
+        return FALSE;
+    }
+    g_signal_handlers_disconnect_by_func(
+        chooser, reinterpret_cast<gpointer>(takeSelectionOnFirstReturn), openButton);
+    const bool enter = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter ||
+                       key->keyval == GDK_KEY_ISO_Enter;
+    if (!enter || (key->state & gtk_accelerator_get_default_mod_mask()) != 0) {
+        return FALSE;
+    }
+    gtk_button_clicked(GTK_BUTTON(openButton));
+    return TRUE;
+}
+
+} // namespace
+
 // GTK 3 reopens a chooser with its list, whatever the last opening was answered in, and Return
 // in the list opens the selected folder instead of taking it: a keyboard user who chose by
-// typing a path would need to type it again. With the focus on the Open button, Return takes
-// the selected folder; Tab and the arrow keys still reach the list. The chooser gives its
-// list the focus when it maps, so the button takes it after that.
+// typing a path would need to type it again. So a Return that comes first takes the selected
+// folder, as the Open button does. Any other key goes where GTK sends it and ends this, with
+// the focus left in the list: Ctrl+L and a typed path reach the chooser's location field.
 void letReturnTakeSelection(GtkDialog* chooser, GtkWidget* openButton) {
-    g_signal_connect_after(chooser, "map", G_CALLBACK(+[](GtkWidget*, gpointer button) {
-                               gtk_widget_grab_focus(GTK_WIDGET(button));
-                           }),
-                           openButton);
+    g_signal_connect(chooser, "key-press-event", G_CALLBACK(takeSelectionOnFirstReturn),
+                     openButton);
 }
 
 void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type) {
