@@ -10,8 +10,8 @@ namespace {
 // which keep the loop from ever going idle while output pours in.
 constexpr int pressPriority = G_PRIORITY_HIGH;
 
-// The toolkit's own action of the buttons' accessible class, kept for what is not the click
-// (GTK 2 also offers a press and a release).
+// The toolkit's own action of the buttons' accessible class, kept for what is not a button's
+// click (GTK 2 also offers a press and a release).
 gboolean (*toolkitAction)(AtkAction* action, gint index) = nullptr;
 
 gboolean clickPressed(gpointer accessible) {
@@ -31,12 +31,11 @@ gboolean clickPressed(gpointer accessible) {
 // returned. So the action only answers, and the click follows from a source of its own. What
 // cannot be clicked is refused at once, so that the caller learns of it.
 gboolean pressSoon(AtkAction* action, gint index) {
-    if (index != 0) {
-        return toolkitAction(action, index);
-    }
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-    if (!widget || !GTK_IS_BUTTON(widget) || !gtk_widget_is_sensitive(widget) ||
-        !gtk_widget_get_visible(widget)) {
+    if (index != 0 || !widget || !GTK_IS_BUTTON(widget)) {
+        return toolkitAction(action, index); // which refuses what is gone
+    }
+    if (!gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget)) {
         return FALSE;
     }
     // The source holds the accessible, not the widget, which may be destroyed meanwhile.
