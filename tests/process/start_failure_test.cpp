@@ -1,13 +1,17 @@
 #include "test_support.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +125,47 @@ TEST(StartFailure, NoDescriptorsLeftForTheStreams) {
         EXPECT_EQ(outcome, slots < 6
                                ? "Failed to create pipes: " + std::string(std::strerror(EMFILE))
                                : std::string("started"));
+    }
+}
+
+// Makes every pidfd_open of this process and its children fail with the given errno value.
+bool refuseWatchingDescriptors(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & 0xffff)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The descriptor that watches the child's end is refused after the fork: the child is ended
+// and reaped before the start throws. A system without such descriptors runs the command all
+// the same.
+TEST(StartFailure, RefusedWatchOfTheChildIsReported) {
+    const std::pair<int, std::string> cases[] = {
+        {ENOMEM, "Failed to Fork process: " + std::string(std::strerror(ENOMEM))},
+        {ENOSYS, "started"},
+    };
+    for (const auto& [error, expected] : cases) {
+        SCOPED_TRACE(error);
+        const std::string outcome = inForkedChild([error] {
+            if (!refuseWatchingDescriptors(error)) {
+                return std::string("seccomp refused");
+            }
+            const std::set<int> before = openDescriptors();
+            std::string result = startOutcome();
+            if (openDescriptors() != before) {
+                result += "; descriptors leaked";
+            }
+            if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) {
+                result += "; a child is left";
+            }
+            return result;
+        });
+        EXPECT_EQ(outcome, expected);
     }
 }
 
