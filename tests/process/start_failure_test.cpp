@@ -165,6 +165,9 @@ TEST(StartFailure, RefusedWatchOfTheChildIsReported) {
             }
             return result;
         });
+        if (outcome == "seccomp refused") {
+            GTEST_SKIP() << "this system lets no process filter its own system calls";
+        }
         EXPECT_EQ(outcome, expected);
     }
 }
