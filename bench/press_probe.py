@@ -1,11 +1,14 @@
 """Presses buttons of tidyFetchDesk through their accessible actions over the accessibility bus
 and prints how long each press took to show, as lines "NAME MILLISECONDS": the end button's
-question during `yes` ("question"), and the start of a command after 30 MB of lines ("start").
+question during `yes` until the X server shows it ("question"), and the start of a command
+after 30 MB of lines until the command has made a file ("start").
 
 Usage, inside a D-Bus session with GTK_MODULES=gail:atk-bridge (GTK 2) and TFD_PROGRAM naming
 the program: press_probe.py SCRATCH_FOLDER PRESSES
 """
 
+import ctypes
+import ctypes.util
 import os
 import shlex
 import sys
@@ -40,11 +43,68 @@ def tail_of(node, count=200):
     return text.getText(max(0, end - count), end)
 
 
-def dialog_shown(program):
-    """One round trip: the program's top-level windows are its children on the bus while they
-    are shown, the main window and now the question."""
-    program.app.clear_cache()
-    return program.app.childCount > 1
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+        ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+        ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("class_", ctypes.c_int),
+        ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+        ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+        ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+        ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+        ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p),
+    ]
+
+
+class Screen:
+    """Asks the X server, not the program, which top-level windows are on the screen: a window
+    is shown once the server has mapped it, however busy the program is then."""
+
+    IS_VIEWABLE = 2
+
+    def __init__(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XQueryTree.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+            ctypes.POINTER(ctypes.c_uint),
+        ]
+        lib.XGetWindowAttributes.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)
+        ]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        # A window may go between the listing and the question about it; Xlib's own handler
+        # would end the probe.
+        self.ignore = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda display, error: 0
+        )
+        lib.XSetErrorHandler(self.ignore)
+        self.lib = lib
+        self.display = lib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the X display")
+        self.root = lib.XDefaultRootWindow(self.display)
+
+    def shown_windows(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        self.lib.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                            ctypes.byref(children), ctypes.byref(count))
+        shown = 0
+        attributes = _WindowAttributes()
+        for i in range(count.value):
+            if (self.lib.XGetWindowAttributes(self.display, children[i], ctypes.byref(attributes))
+                    and attributes.map_state == self.IS_VIEWABLE):
+                shown += 1
+        if children:
+            self.lib.XFree(children)
+        return shown
 
 
 def set_text(field, text):
@@ -59,14 +119,17 @@ def questions(program, scratch, presses):
     harness.do_action(program.button(START_BUTTON))
     wait(lambda: os.path.exists(pid_file) and open(pid_file).read().strip(), "the flood")
     end = program.button(END_BUTTON)
+    screen = Screen()
+    alone = screen.shown_windows()
     for _ in range(presses):
         start = time.monotonic()
         harness.do_action(end)
-        shown = wait(lambda: dialog_shown(program), "the question")
+        shown = wait(lambda: screen.shown_windows() > alone, "the question")
         print("question %.3f" % ((shown - start) * 1000), flush=True)
+        wait(lambda: program._dialog_node() is not None, "the question's accessible")
         button = harness.Dialog(None, program._dialog_node()).button("No")
         harness.do_action(button)
-        wait(lambda: program._dialog_node() is None and program.status() == CONTINUED,
+        wait(lambda: screen.shown_windows() == alone and program.status() == CONTINUED,
              "the question gone")
     os.kill(int(open(pid_file).read()), 15)
     area = program.text_area()
