@@ -173,6 +173,8 @@ ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments)
     end_.reset(watch);
     // Linux before 5.3 has no such descriptor; the end is then seen by polling alone.
     if (!end_.valid() && error != ENOSYS) {
+        // It may have run its command for a moment already: all it started goes with it.
+        ::kill(-child, SIGKILL);
         ::kill(child, SIGKILL);
         reap(child);
         failToStart("Failed to Fork process", error);
