@@ -107,6 +107,20 @@ class Screen:
         return shown
 
 
+class Press:
+    """A control's click action, looked up before the presses are timed: finding it takes round
+    trips of its own, each of which waits for the program as the press does."""
+
+    def __init__(self, node):
+        self.action = node.queryAction()
+        names = [self.action.getName(i) for i in range(self.action.nActions)]
+        self.index = names.index("click")
+
+    def __call__(self):
+        if not self.action.doAction(self.index):
+            raise RuntimeError("the press was refused")
+
+
 def set_text(field, text):
     field.queryEditableText().setTextContents(text)
 
@@ -118,12 +132,12 @@ def questions(program, scratch, presses):
     set_text(command, "echo $$ > %s; exec yes" % shlex.quote(pid_file))
     harness.do_action(program.button(START_BUTTON))
     wait(lambda: os.path.exists(pid_file) and open(pid_file).read().strip(), "the flood")
-    end = program.button(END_BUTTON)
+    press_end = Press(program.button(END_BUTTON))
     screen = Screen()
     alone = screen.shown_windows()
     for _ in range(presses):
         start = time.monotonic()
-        harness.do_action(end)
+        press_end()
         shown = wait(lambda: screen.shown_windows() > alone, "the question")
         print("question %.3f" % ((shown - start) * 1000), flush=True)
         wait(lambda: program._dialog_node() is not None, "the question's accessible")
@@ -140,16 +154,16 @@ def starts(program, scratch, presses):
     """Start pressed right after 30 MB of lines have been shown."""
     command = program.field(HINT_COMMAND)
     area = program.text_area()
-    start_button = program.button(START_BUTTON)
+    press_start = Press(program.button(START_BUTTON))
     for press in range(presses):
         set_text(command, "yes '%s' | head -c 30000000" % LINE_76)
-        harness.do_action(start_button)
+        press_start()
         wait(lambda: LINE_76 in tail_of(area) and tail_of(area).endswith(CLOSING_LINE + "\n"),
              "the closing line after 30 MB", lambda: repr(tail_of(area)) + program.status())
         marker = os.path.join(scratch, "started-%d" % press)
         set_text(command, ": > %s" % shlex.quote(marker))
         start = time.monotonic()
-        harness.do_action(start_button)
+        press_start()
         started = wait(lambda: os.path.exists(marker), "the command's file")
         print("start %.3f" % ((started - start) * 1000), flush=True)
 
