@@ -42,5 +42,7 @@ void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures);
 void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures);
 // Whether the scroll bar and the accessibility bus show the text area as it is.
 void addTruthFigures(const Setup& setup, std::vector<Figure>& figures);
+// How soon a press through the accessibility bus acts during and after much output.
+void addPressFigures(const Setup& setup, std::vector<Figure>& figures);
 
 } // namespace bench

@@ -8,6 +8,10 @@
 #include "widgets/launcher_entry.h"
 #include "widgets/output_feed.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr widgets::Rgb black{0, 0, 0};
@@ -17,14 +21,28 @@ constexpr std::string_view outputName = "Ausgabe des Befehls";
 
 } // namespace
 
+// Emptied first: new colours on a text area that holds much output would have it laid out anew.
+void TFormtidyFetchDesk::clearForOutput() {
+    MemoAnleitung.setText("");
+    MemoAnleitung.setColors(black, lime);
+    MemoAnleitung.setAccessibleName(outputName);
+}
+
 void TFormtidyFetchDesk::runCommand(const std::string& commandLine) {
     StatusBar.setPanelText("Befehl gestartet   ><>");
-    MemoAnleitung.setColors(black, lime);
-    MemoAnleitung.setText("");
-    MemoAnleitung.setAccessibleName(outputName);
-
+    // Started before the text area lets go of what it holds, which takes long after much
+    // output: nothing is drawn or read in between, so the window shows the same, only the
+    // command runs sooner. A start that fails leaves the area emptied and dark as well.
     // Freed on every way out of here, closing our end of the pipe.
-    process::ChildProcess child("/bin/bash", {"-c", commandLine});
+    std::optional<process::ChildProcess> started;
+    try {
+        started.emplace("/bin/bash", std::vector<std::string>{"-c", commandLine});
+    } catch (...) {
+        clearForOutput();
+        throw;
+    }
+    clearForOutput();
+    process::ChildProcess& child = *started;
     {
         widgets::OutputFeed output(MemoAnleitung);
         // How far a download has come, shown on the desktop's task bar while the run lasts.

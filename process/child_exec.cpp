@@ -45,33 +45,50 @@ void resetSignals() noexcept {
 }
 
 // A source may itself sit on 0, 1 or 2 when the program was started with one of them closed.
-// Moving all sources above 2 first keeps one dup2 from overwriting a source still to be used,
-// and dup2 onto a different number is what clears close-on-exec on the target.
+// Moving such sources above 2 first keeps one dup2 from overwriting a source still to be used,
+// and dup2 onto a different number is what clears close-on-exec on the target. Only those are
+// moved: the child may have no descriptor to spare when the program is near its limit.
 bool connectStreams(const ExecPlan& plan) noexcept {
-    const int sources[3] = {plan.input, plan.output, plan.error};
-    int moved[3] = {-1, -1, -1};
-    for (int target = 0; target < 3; ++target) {
-        moved[target] = fcntl(sources[target], F_DUPFD, 3);
-        if (moved[target] < 0) {
-            return false;
+    int sources[3] = {plan.input, plan.output, plan.error};
+    for (int& source : sources) {
+        if (source <= 2) {
+            source = fcntl(source, F_DUPFD, 3);
+            if (source < 0) {
+                return false;
+            }
         }
     }
     for (int target = 0; target < 3; ++target) {
-        if (dup2(moved[target], target) != target) {
+        if (dup2(sources[target], target) != target) {
             return false;
         }
     }
     return true;
 }
 
-// Descriptors the program inherited without close-on-exec would otherwise reach the command.
-void closeFrom3(int highestFd) noexcept {
-    if (close_range(3, ~0U, 0) == 0) {
+// Descriptors the program inherited without close-on-exec would otherwise reach the command. The
+// report pipe stays until the exec closes it.
+void closeFrom3Except(int kept, int highestFd) noexcept {
+    const auto first = static_cast<unsigned>(kept + 1);
+    if ((kept == 3 || close_range(3, static_cast<unsigned>(kept - 1), 0) == 0) &&
+        close_range(first, ~0U, 0) == 0) {
         return;
     }
     for (int fd = 3; fd <= highestFd; ++fd) {
-        close(fd);
+        if (fd != kept) {
+            close(fd);
+        }
     }
+}
+
+// Tells the parent why the child cannot run the program, and ends the child.
+[[noreturn]] void fail(int report) noexcept {
+    const int error = errno;
+    ssize_t written = -1;
+    do {
+        written = write(report, &error, sizeof error);
+    } while (written < 0 && errno == EINTR);
+    _exit(127);
 }
 
 } // namespace
@@ -84,11 +101,11 @@ void execChild(const ExecPlan& plan) noexcept {
     // opens /dev/tty (sudo, a password prompt) fails at once instead of being stopped for good
     // by SIGTTIN as a background group of the terminal the program was started from.
     if (setsid() < 0 || !connectStreams(plan)) {
-        _exit(127);
+        fail(plan.report);
     }
-    closeFrom3(plan.highestFd);
+    closeFrom3Except(plan.report, plan.highestFd);
     execve(plan.path, plan.argv, environ);
-    _exit(127);
+    fail(plan.report);
 }
 
 } // namespace process

@@ -11,12 +11,14 @@ struct ExecPlan {
     int output = -1;             // becomes the child's fd 1
     int error = -1;              // becomes the child's fd 2 (may be the same as output)
     int highestFd = -1;          // upper bound for closing descriptors if close_range is missing
+    int report = -1; // above 2, close-on-exec: gets the errno of a step or exec that failed
 };
 
 // Runs in the child between fork and exec: gives it default signal handling, an empty signal
 // mask, a process group of its own, the three streams of the plan as 0, 1 and 2 and no other
-// descriptor, then executes the program. Ends the child with status 127 when any step or the exec
-// fails.
+// descriptor but the report pipe, then executes the program. When any step or the exec fails, the
+// errno value goes to the report pipe and the child ends with status 127; a successful exec
+// closes the pipe, so the parent reads its end.
 [[noreturn]] void execChild(const ExecPlan& plan) noexcept;
 
 } // namespace process

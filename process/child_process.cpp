@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace process {
@@ -20,22 +22,49 @@ namespace {
 
 // Our end and the child's ends of its streams; its standard error shares the output pipe.
 // Everything is opened close-on-exec, so that no other child started by the program meanwhile
-// inherits any of it; the child itself gets its ends by dup2, which clears the flag.
+// inherits any of it; the child itself gets its ends by dup2, which clears the flag. The report
+// pipe tells us whether the child got as far as the exec, and why not; the spare descriptor
+// keeps a place for the descriptor that watches the child's end, so that a start never fails
+// for the lack of one once the child runs.
 struct ChildStreams {
     UniqueFd outputRead;
     UniqueFd outputWrite;
     UniqueFd input;
+    UniqueFd reportRead;
+    UniqueFd reportWrite;
+    UniqueFd spare;
 };
+
+[[noreturn]] void failToStart(const std::string& what, int error) {
+    throw StartError(what + ": " + std::generic_category().message(error), error);
+}
 
 UniqueFd openNullDevice(int mode) {
     return UniqueFd(::open("/dev/null", mode | O_CLOEXEC));
+}
+
+// A pipe for the child's report whose writing end is above the three standard streams, which
+// the child overwrites.
+void openReportPipe(ChildStreams& streams) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        failToStart("Failed to create pipes", errno);
+    }
+    streams.reportRead.reset(ends[0]);
+    streams.reportWrite.reset(ends[1]);
+    if (streams.reportWrite.get() <= 2) {
+        streams.reportWrite.reset(::fcntl(streams.reportWrite.get(), F_DUPFD_CLOEXEC, 3));
+        if (!streams.reportWrite.valid()) {
+            failToStart("Failed to create pipes", errno);
+        }
+    }
 }
 
 // An empty input makes a command that reads stdin see its end at once.
 ChildStreams openStreams() {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        throw StartError("Failed to create pipes", errno);
+        failToStart("Failed to create pipes", errno);
     }
     // Without the room the pipe keeps the system's size (64 KiB), which only reads more often.
     ::fcntl(ends[0], F_SETPIPE_SZ, static_cast<int>(ChildProcess::pipeRoom));
@@ -44,9 +73,32 @@ ChildStreams openStreams() {
     streams.outputWrite.reset(ends[1]);
     streams.input = openNullDevice(O_RDONLY);
     if (!streams.input.valid()) {
-        throw StartError("Failed to create pipes", errno);
+        failToStart("Failed to create pipes", errno);
+    }
+    openReportPipe(streams);
+    streams.spare = openNullDevice(O_RDONLY);
+    if (!streams.spare.valid()) {
+        failToStart("Failed to create pipes", errno);
     }
     return streams;
+}
+
+// The errno value the child reported, or 0 once it has executed the program (the exec closed
+// its end of the pipe).
+int readReport(const UniqueFd& report) {
+    int error = 0;
+    ssize_t got = -1;
+    do {
+        got = ::read(report.get(), &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+// Collects a child that has ended or is about to, so that it leaves no zombie.
+void reap(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 int highestPossibleFd() {
@@ -100,7 +152,8 @@ ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments)
                         streams.input.get(),
                         streams.outputWrite.get(),
                         streams.outputWrite.get(),
-                        highestPossibleFd()};
+                        highestPossibleFd(),
+                        streams.reportWrite.get()};
 
     pid_t child = -1;
     {
@@ -111,12 +164,28 @@ ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments)
         }
     }
     if (child < 0) {
-        throw StartError("Failed to Fork process", errno);
+        failToStart("Failed to Fork process", errno);
+    }
+    // Not yet reaped, so the id cannot name another process yet.
+    streams.spare.reset();
+    const auto watch = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    const int error = errno;
+    end_.reset(watch);
+    // Linux before 5.3 has no such descriptor; the end is then seen by polling alone.
+    if (!end_.valid() && error != ENOSYS) {
+        // It may have run its command for a moment already: all it started goes with it.
+        ::kill(-child, SIGKILL);
+        ::kill(child, SIGKILL);
+        reap(child);
+        failToStart("Failed to Fork process", error);
+    }
+    streams.reportWrite.reset();
+    if (const int notExecuted = readReport(streams.reportRead)) {
+        reap(child);
+        failToStart("Failed to execute \"" + path + "\"", notExecuted);
     }
     pid_ = child;
     output_ = std::move(streams.outputRead);
-    // Not yet reaped, so the id cannot name another process yet.
-    end_.reset(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     // The child's ends close with streams here, so the end of output is seen once the child
     // and everything it started have closed theirs.
 }

@@ -13,8 +13,8 @@
 
 namespace process {
 
-// Raised when a child cannot be started; what() is the text the user sees, systemError() the
-// errno value behind it (0 when the program file is missing).
+// Raised when a child cannot be started; what() is the text the user sees, with the system's
+// reason, systemError() the errno value behind it (0 when the program file is missing).
 class StartError : public std::runtime_error {
   public:
     StartError(const std::string& text, int systemError)
@@ -34,9 +34,10 @@ class StartError : public std::runtime_error {
 class ChildProcess {
   public:
     // Starts `path` with the argument vector path, arguments... and returns at once, without
-    // waiting for the child. Throws StartError when there is no file at the path, when the
-    // streams cannot be set up or when the system refuses a new process. A file that exists but
-    // cannot be executed is no error here: the child then ends with status 127 and writes nothing.
+    // waiting for the child to end, only until it has executed the program. Throws StartError
+    // when there is no file at the path, when the streams cannot be set up, when the system
+    // refuses a new process or the descriptor that watches it, and when the file cannot be
+    // executed; a child that was made for the start has been reaped by then.
     ChildProcess(std::string path, std::vector<std::string> arguments);
     // Closes our end of the output pipe. The child is neither signalled nor waited for: it may
     // outlive this object and the whole program, and is then left for the system to reap.

@@ -1,5 +1,6 @@
 #include "widgets/application.h"
 
+#include "widgets/accessible_press.h"
 #include "widgets/notification.h"
 #include "widgets/picture.h"
 #include "widgets/session_bus.h"
@@ -60,7 +61,8 @@ void Application::requestEndOfCurrent() noexcept {
 }
 
 void Application::initialize(int& argc, char**& argv, const Picture* icon) {
-    static const bool initialized = (toolkit::initialize(argc, argv), startReadingFonts(), true);
+    static const bool initialized = (toolkit::initialize(argc, argv),
+                                     pressAccessibleButtonsPromptly(), startReadingFonts(), true);
     (void)initialized;
     if (icon) {
         gtk_window_set_default_icon(imageOf(*icon));

@@ -7,7 +7,6 @@
 #include "widgets/toolkit.h"
 
 #include <algorithm>
-#include <gtk/gtk-a11y.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
@@ -140,46 +139,6 @@ void shrinkable_fixed_class_init(ShrinkableFixedClass* type) {
     GTK_WIDGET_CLASS(type)->get_preferred_height = noMinimumHeight;
 }
 
-// GTK's own click of a button's accessible action, which clicks at once.
-gboolean (*clickAtOnce)(AtkAction* action, gint index) = nullptr;
-
-// The accessibility bridge performs an action inside its dispatch of the bus message that asks
-// for it. A click handler that runs a nested main loop there (a command's run, a dialog) holds
-// that dispatch until it returns: no further request of a screen reader is answered meanwhile,
-// so the window cannot be read and the dialog cannot be found or answered. The click is made
-// from an idle source instead, as GTK 2's accessibility module does it. What GTK's own action
-// would refuse is refused at once, so that the caller learns of it.
-gboolean clickWhenIdle(AtkAction* action, gint index) {
-    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-    if (!widget || index != 0 || !gtk_widget_is_sensitive(widget) ||
-        !gtk_widget_get_visible(widget)) {
-        return FALSE; // a button has one action, the click
-    }
-    // The source holds the accessible, not the widget: the accessible lets go of a widget that
-    // is destroyed meanwhile, and GTK's action then clicks nothing.
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
-        +[](gpointer accessible) -> gboolean {
-            clickAtOnce(ATK_ACTION(accessible), 0);
-            return G_SOURCE_REMOVE;
-        },
-        g_object_ref(action), g_object_unref);
-    return TRUE;
-}
-
-// Every button's accessible shares its action table with the push button's: the check boxes'
-// and the dialogs' buttons, those of GTK's own dialogs too. The class stays referenced, so the
-// table it holds stays as changed here.
-void clickAccessibleButtonsWhenIdle() {
-    gpointer buttonClass = g_type_class_ref(GTK_TYPE_BUTTON_ACCESSIBLE);
-    auto* action =
-        static_cast<AtkActionIface*>(g_type_interface_peek(buttonClass, ATK_TYPE_ACTION));
-    if (action->do_action != clickWhenIdle) {
-        clickAtOnce = action->do_action;
-        action->do_action = clickWhenIdle;
-    }
-}
-
 } // namespace
 
 // The window draws with cairo alone, but GDK would open the X server's GL anyway, soon after
@@ -197,7 +156,6 @@ void initialize(int& argc, char**& argv) {
         g_unsetenv("GDK_GL");
     }
     gtk_init(&argc, &argv);
-    clickAccessibleButtonsWhenIdle();
 }
 
 void present(GtkWindow* window, const std::string& activationToken) {
@@ -370,16 +328,34 @@ const char* captionOf(StandardButton button) {
     return g_dgettext("gtk30", "_OK");
 }
 
+namespace {
+
+// The first key that is more than a modifier decides, and this handler goes with it.
+gboolean takeSelectionOnFirstReturn(GtkWidget* chooser, GdkEventKey* key, gpointer openButton) {
+    if (key->is_modifier) {
+        return FALSE;
+    }
+    g_signal_handlers_disconnect_by_func(
+        chooser, reinterpret_cast<gpointer>(takeSelectionOnFirstReturn), openButton);
+    const bool enter = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter ||
+                       key->keyval == GDK_KEY_ISO_Enter;
+    if (!enter || (key->state & gtk_accelerator_get_default_mod_mask()) != 0) {
+        return FALSE;
+    }
+    gtk_button_clicked(GTK_BUTTON(openButton));
+    return TRUE;
+}
+
+} // namespace
+
 // GTK 3 reopens a chooser with its list, whatever the last opening was answered in, and Return
 // in the list opens the selected folder instead of taking it: a keyboard user who chose by
-// typing a path would need to type it again. With the focus on the Open button, Return takes
-// the selected folder; Tab and the arrow keys still reach the list. The chooser gives its
-// list the focus when it maps, so the button takes it after that.
+// typing a path would need to type it again. So a Return that comes first takes the selected
+// folder, as the Open button does. Any other key goes where GTK sends it and ends this, with
+// the focus left in the list: Ctrl+L and a typed path reach the chooser's location field.
 void letReturnTakeSelection(GtkDialog* chooser, GtkWidget* openButton) {
-    g_signal_connect_after(chooser, "map", G_CALLBACK(+[](GtkWidget*, gpointer button) {
-                               gtk_widget_grab_focus(GTK_WIDGET(button));
-                           }),
-                           openButton);
+    g_signal_connect(chooser, "key-press-event", G_CALLBACK(takeSelectionOnFirstReturn),
+                     openButton);
 }
 
 void showMessageTypeIcon(GtkMessageDialog* dialog, GtkMessageType type) {

@@ -4,11 +4,12 @@ and answered through the accessibility interface too."""
 
 import os
 import shlex
+import signal
 import unittest
 
 import pyatspi
 
-from harness import ProgramTestCase, composed, do_action, has_state, text_of
+from harness import ProgramTestCase, composed, do_action, has_state, text_of, wait_for
 from texts import (
     CLOSING_LINE, CONFIRMATION, CONTINUED, END_BUTTON, END_REQUESTED, HINT_ADDRESS,
     HINT_COMMAND, HINT_FOLDER, INCOMPLETE_DIALOG, INCOMPLETE_STATUS, START_BUTTON, STARTED,
@@ -22,6 +23,20 @@ HINT_BANDWIDTH = "Eingabe der Bandbreite in Bytes pro Sekunde."
 BANDWIDTH_CHANGED = "Parameter -s geändert. Achte auf korrekte Bandbreite!(1024>= und <=10485760)"
 BANDWIDTH_TOO_LONG = "Fehler: Eingabe der Bandbreite fehlerhaft! (>=1024 und <=10485760)"
 RUN_TIMEOUT = 30
+LINE_76 = "Zeile mit genau sechsundsiebzig Zeichen, damit die Menge stimmt ...."
+
+
+def tail_of(node, count=200):
+    """The last characters of a text, read without fetching all of it over the bus."""
+    text = node.queryText()
+    end = text.characterCount
+    return text.getText(max(0, end - count), end)
+
+
+def set_text(field, text):
+    """Replaces a field's text through the accessibility interface, as a screen reader does."""
+    if not field.queryEditableText().setTextContents(text):
+        raise AssertionError("the field refused the text %r" % text)
 
 
 class AccessibleActionTest(ProgramTestCase):
@@ -60,6 +75,53 @@ class AccessibleActionTest(ProgramTestCase):
         )
         self.assertIn("weiter", shown.split("\n"))
         self.assertTrue(program.running())
+
+    def test_question_opens_and_is_answered_during_a_flood(self):
+        # `yes` keeps the window's loop busy with output for as long as it runs.
+        pid_file = os.path.join(self.tmp, "pid")
+        program = self.start()
+        program.replace_text(
+            program.field(HINT_COMMAND), "echo $$ > %s; exec yes flood" % shlex.quote(pid_file)
+        )
+        program.status_bar()
+        do_action(program.button(START_BUTTON))
+        program.wait_status(STARTED)
+        pid = int(wait_for(lambda: open(pid_file).read(), lambda t: t.strip(), "the pid file"))
+        self.addCleanup(lambda: os.kill(pid, signal.SIGKILL) if os.path.exists("/proc/%d" % pid)
+                        else None)
+
+        do_action(program.button(END_BUTTON))
+        question = program.dialog()
+        self.assertEqual(question.message(), CONFIRMATION)
+        question.do_action("No")
+        program.wait_no_dialog()
+        program.wait_status(CONTINUED)
+        self.assertTrue(os.path.exists("/proc/%d" % pid), "the flood ended before the answer")
+        os.kill(pid, signal.SIGTERM)
+        area = program.text_area()
+        wait_for(lambda: tail_of(area), lambda t: t.endswith(CLOSING_LINE + "\n"),
+                 "the closing line after the flood", RUN_TIMEOUT)
+
+    def test_press_acts_on_the_field_as_it_was_at_the_press(self):
+        # After tens of MB of lines the window goes on laying them out for a long while.
+        program = self.start()
+        command = program.field(HINT_COMMAND)
+        area = program.text_area()
+        program.replace_text(command, "yes '%s' | head -c 30000000" % LINE_76)
+        do_action(program.button(START_BUTTON))
+        wait_for(lambda: tail_of(area), lambda t: t.endswith(CLOSING_LINE + "\n"),
+                 "the closing line after 30 MB", RUN_TIMEOUT)
+
+        set_text(command, "echo FIRST")
+        do_action(program.button(START_BUTTON))
+        set_text(command, "echo SECOND")
+        shown = wait_for(
+            lambda: tail_of(area),
+            lambda t: t.endswith(CLOSING_LINE + "\n") and LINE_76 not in t,
+            "the closing line of the second run", RUN_TIMEOUT,
+        )
+        self.assertEqual(shown.split("\n")[-3:], ["FIRST", CLOSING_LINE, ""])
+        self.assertEqual(text_of(command), "echo SECOND")
 
     def test_dialogs_opened_by_actions_are_answered_by_actions(self):
         program = self.start()

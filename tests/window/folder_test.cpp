@@ -238,6 +238,31 @@ TEST_F(FolderTest, ReturnInTheNextOpeningTakesTheFolderTypedBefore) {
     EXPECT_EQ(status(), chosenWithDialog);
 }
 
+// A keyboard user in a chooser opened again: Ctrl+L and a path typed there take that folder,
+// not the one the chooser opened with.
+TEST_F(FolderTest, PathTypedInTheNextOpeningIsTaken) {
+    const std::string first = (scratch_ / "real").string();
+    {
+        ChooserDriver driver(first, true);
+        clickChooserButton();
+        ASSERT_TRUE(driver.opened);
+    }
+    ASSERT_EQ(form().EditDownloadpfad.text(), first + "/");
+
+    const std::string typed = (scratch_ / "other").string();
+    ChooserDriver driver(
+        [&](GtkWidget* dialog) {
+            pressKey(dialog, GDK_l, GDK_CONTROL_MASK);
+            typeText(dialog, typed);
+            pressKey(dialog, GDK_Return);
+        },
+        first);
+    clickChooserButton();
+    EXPECT_EQ(driver.startSelection, first);
+    EXPECT_EQ(form().EditDownloadpfad.text(), typed + "/");
+    EXPECT_EQ(status(), chosenWithDialog);
+}
+
 // A folder whose name is not valid UTF-8 cannot go into the field as it is. The field shows it
 // as the desktop does, with U+FFFD for the bytes it cannot read: a start then finds no such
 // folder and says so, rather than entering "caf", which dropping the byte would name.
