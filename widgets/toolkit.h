@@ -48,6 +48,11 @@ void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 // server's time, which a window manager's focus stealing prevention weighs.
 void present(GtkWindow* window, const std::string& activationToken);
 
+// The widget's accessible object may be asked for: GTK 2 makes it once, at the first request,
+// from the accessibility module that is loaded then, and without one makes an object that does
+// nothing and keeps it; GTK 3 has its accessible objects built in.
+bool accessiblesReady(GtkWidget* widget);
+
 // Lets the user make the window smaller than the extent of its controls.
 void allowShrinking(GtkWindow* window);
 // The area that holds a window's controls at their places; it asks for no minimum size, so

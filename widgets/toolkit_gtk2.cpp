@@ -27,6 +27,11 @@ void applyFont(GtkWidget* widget, gpointer font) {
 
 } // namespace
 
+bool accessiblesReady(GtkWidget* widget) {
+    return !ATK_IS_NO_OP_OBJECT_FACTORY(
+        atk_registry_get_factory(atk_get_default_registry(), G_OBJECT_TYPE(widget)));
+}
+
 void fitToDefinition(GtkWidget*) {
     // GTK 2's themes ask no more than the definition's sizes.
 }

@@ -185,6 +185,10 @@ void present(GtkWindow* window, const std::string& activationToken) {
     gtk_window_present(window);
 }
 
+bool accessiblesReady(GtkWidget*) {
+    return true;
+}
+
 void allowShrinking(GtkWindow*) {
     // A GTK 3 window's minimum size is its content's; the client area asks for none.
 }
