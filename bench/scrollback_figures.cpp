@@ -67,6 +67,14 @@ UntilIdle untilIdle(const Setup& setup, const std::string& commandLine, double b
             exact(run.first("idleAt") - run.first("start")), exact(run.peakMegabytes)};
 }
 
+std::string singleQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 // From the command's start in sakura to sakura's end, which follows the command's once it has
 // shown all of its output.
 double sakuraSecondsUntilDone(const Setup& setup, const std::string& commandLine) {
@@ -74,8 +82,9 @@ double sakuraSecondsUntilDone(const Setup& setup, const std::string& commandLine
     std::filesystem::remove(stampFile);
     double endedAt = 0;
     {
+        // sakura splits the command of -x as a shell would.
         const Spawned sakura(
-            {"sakura", "-e", "/bin/bash", "-c", timedCommand(commandLine, stampFile)},
+            {"sakura", "-x", "/bin/bash -c " + singleQuoted(timedCommand(commandLine, stampFile))},
             {.output = std::nullopt, .error = setup.scratch + "/sakura.log"});
         const double deadline = monotonicSeconds() + 300;
         while (!sakura.ended()) {

@@ -131,7 +131,7 @@ void Memo::showOutput(std::string_view ended, std::optional<std::string_view> cu
     gtk_text_buffer_get_end_iter(buffer, &tail);
     gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
-    letOldLinesGo();
+    letOldLinesGo(scrollback_);
     unfollowed_ = true;
     showing_ = false;
 }
@@ -240,18 +240,25 @@ void Memo::wrapByCharacter(int first, int last) {
     }
 }
 
-// Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for
-// many inserts and the area does not shrink at every chunk. A view away from the end stays on
-// the line it shows: the text view keeps its first line at the top.
-void Memo::letOldLinesGo() {
+Memo::Scrollback Memo::kept() const {
+    return {static_cast<std::size_t>(gtk_text_buffer_get_line_count(bufferOf(view_))), bytes_};
+}
+
+// Lets go of the oldest lines in batches of a 64th of the scrollback, so that each batch pays
+// for many inserts and the area does not shrink at every chunk. A view away from the end stays
+// on the line it shows: the text view keeps its first line at the top.
+void Memo::letOldLinesGo(Scrollback keep) {
     GtkTextBuffer* buffer = bufferOf(view_);
-    const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
-    if (lines <= scrollback_.lines && bytes_ <= scrollback_.bytes) {
+    const Scrollback now = kept();
+    if (now.lines <= keep.lines && now.bytes <= keep.bytes) {
         return;
     }
-    const std::size_t keepLines = scrollback_.lines - scrollback_.lines / 64;
-    const std::size_t keepBytes = scrollback_.bytes - scrollback_.bytes / 64;
-    std::size_t dropLines = lines > keepLines ? lines - keepLines : 0;
+    const auto less = [](std::size_t bound, std::size_t batch) {
+        return bound > batch ? bound - batch : 0;
+    };
+    const std::size_t keepLines = less(keep.lines, scrollback_.lines / 64);
+    const std::size_t keepBytes = less(keep.bytes, scrollback_.bytes / 64);
+    std::size_t dropLines = less(now.lines, keepLines);
     GtkTextIter start, cut, tail;
     gtk_text_buffer_get_start_iter(buffer, &start);
     gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);

@@ -19,9 +19,12 @@ namespace widgets {
 // must be valid UTF-8.
 class Memo : public Control {
   public:
-    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal.
-    static constexpr std::size_t maxLines = 1'000'000;
-    static constexpr std::size_t maxBytes = 64u << 20;
+    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal;
+    // a run's output that waits to be shown counts too. The view lays out every line it holds,
+    // each 76-character line for about 17 us of CPU when output has ended, and holds about
+    // 230 bytes per such line: the bounds keep both to a few seconds and a few tens of MB.
+    static constexpr std::size_t maxLines = 100'000;
+    static constexpr std::size_t maxBytes = 16u << 20;
     struct Scrollback {
         std::size_t lines = maxLines;
         std::size_t bytes = maxBytes;
@@ -60,12 +63,17 @@ class Memo : public Control {
     GtkTextView* view() const { return view_; }
     // Other bounds than the usual ones, for a smaller area.
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
+    const Scrollback& scrollback() const { return scrollback_; }
+    // What the area holds: its lines, the one output is still writing included, and bytes.
+    Scrollback kept() const;
+    // Lets the oldest whole lines go, in batches, until at most `keep` is left; the line that
+    // output is still writing stays. Output keeps the area within its scrollback on its own.
+    void letOldLinesGo(Scrollback keep);
 
   private:
     void replaceTail(std::size_t keep, std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
     void wrapByCharacter(int first, int last);
-    void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;

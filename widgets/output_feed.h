@@ -52,18 +52,24 @@ class OutputFeed {
     void finish();
     // Everything fed so far is in the area.
     bool shown() const { return queue_.empty(); }
+    // While held, the area takes nothing, as from a window far slower than the output: what
+    // comes meanwhile waits, within the scrollback.
+    void holdBack(bool held);
 
   private:
     static int onFrame(void* feed);
     void arm();
     void showFrame();
     bool innermost() const;
+    void keepWithinScrollback();
 
     Memo& memo_;
     logic::Utf8Stream text_; // the area takes only valid UTF-8
     logic::OutputQueue queue_;
     std::chrono::milliseconds wideLineEvery_;
+    bool held_ = false;
     bool finished_ = false; // no more output comes: a wide current line shows at the next frame
+    std::size_t droppedBefore_ = 0; // lines the queue had let go when the area last took some
     GSource* frame_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_{};
     // The last showing of a wide current line; none yet, so that the first one is due at once.
