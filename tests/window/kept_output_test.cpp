@@ -4,6 +4,8 @@
 #include "widgets/output_feed.h"
 #include "window_fixture.h"
 
+#include <optional>
+
 namespace windowtest {
 namespace {
 
@@ -24,6 +26,33 @@ int firstOfUnbroken(const std::string& shown) {
     const int first = std::stoi(lines.front());
     return shown == numbers(first, first + static_cast<int>(lines.size()) - 1) ? first : -1;
 }
+
+// The area's whole text right after the first insert into it while this lives.
+class TextAfterInsert {
+  public:
+    TextAfterInsert(GtkTextView* view, std::optional<std::string>& text)
+        : buffer_(gtk_text_view_get_buffer(view)), text_(text),
+          handler_(g_signal_connect_after(buffer_, "insert-text",
+                                          G_CALLBACK(&TextAfterInsert::inserted), this)) {}
+    ~TextAfterInsert() { g_signal_handler_disconnect(buffer_, handler_); }
+    TextAfterInsert(const TextAfterInsert&) = delete;
+    TextAfterInsert& operator=(const TextAfterInsert&) = delete;
+
+  private:
+    static void inserted(GtkTextBuffer* buffer, GtkTextIter*, gchar*, gint, gpointer self) {
+        auto* watcher = static_cast<TextAfterInsert*>(self);
+        if (!watcher->text_) {
+            GtkTextIter start, end;
+            gtk_text_buffer_get_bounds(buffer, &start, &end);
+            gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+            watcher->text_ = text;
+            g_free(text);
+        }
+    }
+    GtkTextBuffer* buffer_;
+    std::optional<std::string>& text_;
+    gulong handler_;
+};
 
 class KeptOutputTest : public MainWindowTest {
   protected:
@@ -53,11 +82,15 @@ TEST_F(KeptOutputTest, AreaLetsItsOlderLinesGoFirst) {
 
     feed.holdBack(true);
     feedLines(feed, 601, last);
-    EXPECT_EQ(memo(), "") << "the area held on to lines older than those that wait";
-    feed.holdBack(false);
-    ASSERT_TRUE(waitUntil([&] { return !memo().empty(); }));
-    const std::string firstFrame = memo();
-    EXPECT_GT(firstOfUnbroken(firstFrame), 600) << firstFrame.substr(0, 200);
+    const std::string held = memo();
+    EXPECT_TRUE(held.empty()) << "the area held on to lines older than those that wait";
+    std::optional<std::string> firstPiece;
+    {
+        const TextAfterInsert seen(memoView(), firstPiece);
+        feed.holdBack(false);
+        ASSERT_TRUE(waitUntil([&] { return firstPiece.has_value(); }));
+    }
+    EXPECT_GT(firstOfUnbroken(*firstPiece), 600) << firstPiece->substr(0, 200);
 
     ASSERT_TRUE(waitUntil([&] { return feed.shown(); }, std::chrono::seconds(30)));
     const std::string shown = memo();
