@@ -150,6 +150,13 @@ void addScrollbackFigures(const Setup& setup, std::vector<Figure>& figures) {
                              failure));
     figures.push_back(figure("peak memory after 200 MB of 76-character lines", large->peak,
                              std::nullopt, " MB", 1, atMost(150)));
+    // Lines of the length at which both bounds of the scrollback are reached together: the
+    // most it holds.
+    progress("peak memory after 200 MB of 167-byte lines");
+    const UntilIdle widest =
+        untilIdle(setup, "yes \"$(printf '%0166d' 0)\" | head -c 200000000", 300);
+    figures.push_back(figure("peak memory after 200 MB of 167-byte lines (a full scrollback)",
+                             widest.peak, std::nullopt, " MB", 1, noGoal()));
 }
 
 } // namespace bench

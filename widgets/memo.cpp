@@ -244,9 +244,11 @@ Memo::Scrollback Memo::kept() const {
     return {static_cast<std::size_t>(gtk_text_buffer_get_line_count(bufferOf(view_))), bytes_};
 }
 
-// Lets go of the oldest lines in batches of a 64th of the scrollback, so that each batch pays
-// for many inserts and the area does not shrink at every chunk. A view away from the end stays
-// on the line it shows: the text view keeps its first line at the top.
+// Lets go of the oldest lines in batches of an eighth of the scrollback, so that each batch
+// pays for many inserts and the area does not shrink at every chunk. Smaller batches cost
+// GTK 3's view dearly while output pours in: with a 16th, 20 MB of 76-character lines took it
+// 28 s instead of 0.3 s, laying out lines that it keeps again and again. A view away from the
+// end stays on the line it shows: the text view keeps its first line at the top.
 void Memo::letOldLinesGo(Scrollback keep) {
     GtkTextBuffer* buffer = bufferOf(view_);
     const Scrollback now = kept();
@@ -256,8 +258,8 @@ void Memo::letOldLinesGo(Scrollback keep) {
     const auto less = [](std::size_t bound, std::size_t batch) {
         return bound > batch ? bound - batch : 0;
     };
-    const std::size_t keepLines = less(keep.lines, scrollback_.lines / 64);
-    const std::size_t keepBytes = less(keep.bytes, scrollback_.bytes / 64);
+    const std::size_t keepLines = less(keep.lines, scrollback_.lines / 8);
+    const std::size_t keepBytes = less(keep.bytes, scrollback_.bytes / 8);
     std::size_t dropLines = less(now.lines, keepLines);
     GtkTextIter start, cut, tail;
     gtk_text_buffer_get_start_iter(buffer, &start);

@@ -19,12 +19,13 @@ namespace widgets {
 // must be valid UTF-8.
 class Memo : public Control {
   public:
-    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal;
-    // a run's output that waits to be shown counts too. The view lays out every line it holds,
-    // each 76-character line for about 17 us of CPU when output has ended, and holds about
-    // 230 bytes per such line: the bounds keep both to a few seconds and a few tens of MB.
-    static constexpr std::size_t maxLines = 100'000;
-    static constexpr std::size_t maxBytes = 16u << 20;
+    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal,
+    // an eighth of them at a time, so that at least 100,000 lines stay; a run's output that
+    // waits to be shown counts too. The view lays out every line it holds once output has
+    // ended, a 76-character line for about 17 us of CPU, and holds about 150 bytes per line
+    // besides its text: the bounds keep both to a few seconds and a few tens of MB.
+    static constexpr std::size_t maxLines = 115'000;
+    static constexpr std::size_t maxBytes = 18u << 20;
     struct Scrollback {
         std::size_t lines = maxLines;
         std::size_t bytes = maxBytes;

@@ -100,7 +100,7 @@ TEST_F(KeptOutputTest, AreaLetsItsOlderLinesGoFirst) {
     const auto kept = static_cast<std::size_t>(last - first + 1);
     EXPECT_LE(kept, bound.lines);
     // At most a batch of the area's and one read of the queue's short of the bound.
-    EXPECT_GE(kept, bound.lines - bound.lines / 64 - 5000);
+    EXPECT_GE(kept, bound.lines - bound.lines / 8 - 5000);
 }
 
 // Bounded by bytes as well: what waits and what is shown keep together to the byte bound.
