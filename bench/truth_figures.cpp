@@ -19,10 +19,9 @@ namespace bench {
 
 namespace {
 
-// The lines of `seq` that both truth measures show: 0.5 MB, long enough to be sampled while
-// they pour in, and below the scrollback bound of 100,000 lines, past which the area's text
-// no longer begins with the output's first line.
-constexpr int truthLines = 90'000;
+// The lines of `seq` that both truth measures show: 6.2 MB, long enough to be sampled while
+// they pour in, and past the scrollback: the area keeps its newest lines.
+constexpr int truthLines = 900'000;
 
 GtkAdjustment* scrollBarOf(widgets::Memo& memo) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(memo.widget()));

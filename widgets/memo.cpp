@@ -90,6 +90,7 @@ void Memo::followOutput() {
         showing_ = false;
     }
     unfollowed_ = false;
+    trimmed_ = false;
 }
 
 void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
@@ -280,6 +281,11 @@ void Memo::letOldLinesGo(Scrollback keep) {
     }
     gtk_text_buffer_delete(buffer, &start, &cut);
     bytes_ -= dropped;
+    // The view moves as the lines go, now or when GTK next lays out, which is no scroll of the
+    // user's: a view that followed the end follows it on (GTK 3's stayed at the top of what was
+    // left).
+    trimmed_ = trimmed_ || following_;
+    unfollowed_ = unfollowed_ || following_;
 }
 
 bool Memo::overflows() const {
@@ -311,7 +317,9 @@ GtkAdjustment* Memo::verticalScroll() const {
 // has put at the end can be short of the end by then, while lines are still being laid out.
 void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
-    self->following_ = self->showsEnd();
+    if (!self->trimmed_) {
+        self->following_ = self->showsEnd();
+    }
 }
 
 // Lines laid out after they were shown change the height above the view, and the view keeps

@@ -92,6 +92,7 @@ class Memo : public Control {
     bool following_ = true;   // output scrolls the view to the end
     bool showing_ = false;    // output is going in, and scrolls the view itself
     bool unfollowed_ = false; // output went in since the view last followed it
+    bool trimmed_ = false;    // old lines went since then while the view followed
 };
 
 } // namespace widgets

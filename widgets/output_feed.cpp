@@ -71,10 +71,10 @@ void OutputFeed::finish() {
 // its own oldest go. An outer run's queue, which may not touch the inner run's area, is bounded
 // by itself; what it let go meanwhile takes the area's older lines with it once it shows.
 void OutputFeed::keepWithinScrollback() {
-    const Memo::Scrollback bound = memo_.scrollback();
     if (!innermost()) {
         return; // the queue keeps to the bound on its own
     }
+    const Memo::Scrollback bound = memo_.scrollback();
     const auto room = [](std::size_t most, std::size_t used) {
         return most > used ? most - used : 0;
     };

@@ -20,11 +20,12 @@ namespace widgets {
 // most once a frame. A frame shows at most frameWork of output, less when an event of the
 // window system comes meanwhile, then leaves the rest for the next one, so that input is
 // answered in between however fast output comes; a redraw that is due goes before the next
-// frame, so that what input changed shows before more output goes in. What waits meanwhile is
-// bounded like the area's scrollback, oldest lines first. A line being redrawn in place that is
-// longer than the area's line bound (a progress bar drawn for a screen of tens of kilobytes)
-// shows at most every wideLineInterval, since each showing lays out all of it again, and at
-// once when the output has ended.
+// frame, so that what input changed shows before more output goes in. What waits meanwhile
+// shares the area's scrollback, and the area's oldest lines go first, so that what is kept is
+// the newest lines without a hole. A line being redrawn in place that is longer than the
+// area's line bound (a progress bar drawn for a screen of tens of kilobytes) shows at most
+// every wideLineInterval, since each showing lays out all of it again, and at once when the
+// output has ended.
 //
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the

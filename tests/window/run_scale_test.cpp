@@ -284,5 +284,16 @@ TEST_F(RunScaleTest, ScrollRangeIsExactOnceTheRunIsOver) {
               gtk_adjustment_get_upper(memoScroll()));
 }
 
+// Old lines that go at the top while the view follows the end, all of them at once when more
+// output waits than the scrollback holds, move the view; that move is not the user's scroll,
+// and the view goes on following the end.
+TEST_F(RunScaleTest, ViewFollowsTheEndWhileOldLinesGo) {
+    run("seq 1 900000");
+    pump();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()),
+              gtk_adjustment_get_upper(memoScroll()));
+    ASSERT_TRUE(memo().ends_with("\n900000\n" + closingLine));
+}
+
 } // namespace
 } // namespace windowtest
