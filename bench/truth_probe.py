@@ -50,8 +50,9 @@ def main():
             if CLOSING_LINE[:8] in tail:
                 break  # the closing line is going in: the run is over
             if not started:
-                # The instruction text stands until the run empties the area.
-                started = count > 0 and area.getText(0, min(count, 4)) == expected[:min(count, 4)]
+                # The instruction text stands until the run empties the area; the output's
+                # first lines may have gone by the time it is seen.
+                started = count > 0 and tail in expected
                 continue
             samples += 1
             # Past the scrollback the oldest lines go: the end is somewhere in the output.

@@ -69,6 +69,7 @@ void Memo::setText(std::string_view text) {
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     gtk_text_buffer_move_mark(bufferOf(view_), tailMark_, &end);
     following_ = true;
+    trimmed_ = false;
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
