@@ -18,7 +18,7 @@
 //
 // TFD_BENCH_YES_SECONDS sets how long the `yes` of the memory rows runs (default 600);
 // TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, command, download, memory,
-// truth and press, runs only those sets.
+// truth, press and scrollback, runs only those sets.
 
 #include "bench/figure_sets.h"
 
@@ -76,10 +76,11 @@ int main(int argc, char** argv) try {
     }
     using Adder = void (*)(const Setup&, std::vector<bench::Figure>&);
     const std::vector<std::pair<std::string, Adder>> sets{
-        {"startup", bench::addStartupFigures},   {"output", bench::addOutputFigures},
-        {"shape", bench::addShapeFigures},       {"command", bench::addCommandFigures},
-        {"download", bench::addDownloadFigures}, {"truth", bench::addTruthFigures},
-        {"memory", bench::addMemoryFigures},     {"press", bench::addPressFigures},
+        {"startup", bench::addStartupFigures},       {"output", bench::addOutputFigures},
+        {"shape", bench::addShapeFigures},           {"command", bench::addCommandFigures},
+        {"download", bench::addDownloadFigures},     {"truth", bench::addTruthFigures},
+        {"memory", bench::addMemoryFigures},         {"press", bench::addPressFigures},
+        {"scrollback", bench::addScrollbackFigures},
     };
     std::vector<bench::Figure> figures;
     bool allMeasured = true;

@@ -11,7 +11,7 @@ if [[ -z ${DISPLAY:-} ]]; then
     echo "bench: no X server in DISPLAY; run it through 'make bench'" >&2
     exit 1
 fi
-for tool in axel xterm zenity yad dbus-run-session timeout; do
+for tool in axel xterm sakura zenity yad dbus-run-session timeout; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is not installed" >&2; exit 1; }
 done
 

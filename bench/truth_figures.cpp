@@ -20,8 +20,7 @@ namespace bench {
 namespace {
 
 // The lines of `seq` that both truth measures show: 6.2 MB, long enough to be sampled while
-// they pour in, and below the scrollback bound of a million lines, past which the area's text
-// no longer begins with the output's first line.
+// they pour in, and past the scrollback: the area keeps its newest lines.
 constexpr int truthLines = 900'000;
 
 GtkAdjustment* scrollBarOf(widgets::Memo& memo) {

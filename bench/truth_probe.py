@@ -17,7 +17,15 @@ from texts import CLOSING_LINE, HINT_COMMAND, START_BUTTON  # noqa: E402
 
 LINES = int(os.environ["TFD_LINES"])
 TAIL = 40  # characters compared at the end of each sample
+KEPT_LINES = 100000  # the fewest lines the scrollback keeps
 TIMEOUT = 120
+
+
+def kept_whole(text, whole):
+    """The text is the newest whole lines of `whole`, as many as the scrollback keeps."""
+    begins_a_line = len(text) == len(whole) or whole[len(whole) - len(text) - 1] == "\n"
+    return whole.endswith(text) and begins_a_line and text.count("\n") >= min(
+        whole.count("\n"), KEPT_LINES)
 
 
 def main():
@@ -37,15 +45,18 @@ def main():
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
             count = area.characterCount
-            if count > len(expected):
+            start = max(0, count - TAIL)
+            tail = area.getText(start, count)
+            if CLOSING_LINE[:8] in tail:
                 break  # the closing line is going in: the run is over
             if not started:
-                # The instruction text stands until the run empties the area.
-                started = count > 0 and area.getText(0, min(count, 4)) == expected[:min(count, 4)]
+                # The instruction text stands until the run empties the area; the output's
+                # first lines may have gone by the time it is seen.
+                started = count > 0 and tail in expected
                 continue
             samples += 1
-            start = max(0, count - TAIL)
-            if area.getText(start, count) != expected[start:count]:
+            # Past the scrollback the oldest lines go: the end is somewhere in the output.
+            if tail not in expected:
                 wrong += 1
             time.sleep(0.01)
         text = program.wait_text(
@@ -54,7 +65,7 @@ def main():
         )
         print("samples %d" % samples)
         print("wrong %d" % wrong)
-        print("afterWrong %d" % (0 if text == whole and area.characterCount == len(whole) else 1))
+        print("afterWrong %d" % (0 if kept_whole(text, whole) and area.characterCount == len(text) else 1))
     finally:
         program.stop()
 

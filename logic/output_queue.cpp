@@ -19,7 +19,7 @@ void OutputQueue::push(std::string_view text) {
         bytes_ += chunk.text.size();
         lineCount_ += chunk.lines;
         lines_.push_back(std::move(chunk));
-        letOldLinesGo();
+        letOldLinesGo(bounds_.maxLines, bounds_.maxBytes);
     }
     if (!ended.empty() || terminal_.current() != before) {
         currentChanged_ = true;
@@ -69,8 +69,8 @@ OutputQueue::Piece OutputQueue::take(std::size_t budget, bool withCurrent) {
 
 // Whole chunks of the oldest lines at a time: each chunk is the lines of one read, so what
 // goes is a few kilobytes more than needed at most, and letting go costs nothing per line.
-void OutputQueue::letOldLinesGo() {
-    while (lines_.size() > 1 && (lineCount_ > bounds_.maxLines || bytes_ > bounds_.maxBytes)) {
+void OutputQueue::letOldLinesGo(std::size_t maxLines, std::size_t maxBytes) {
+    while (lines_.size() > 1 && (lineCount_ > maxLines || bytes_ > maxBytes)) {
         const Chunk& oldest = lines_.front();
         bytes_ -= oldest.text.size() - oldest.taken;
         lineCount_ -= oldest.lines;

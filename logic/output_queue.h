@@ -45,6 +45,12 @@ class OutputQueue {
     std::size_t currentBytes() const { return terminal_.current().size(); }
     // Nothing is waiting to be shown.
     bool empty() const { return lines_.empty() && !currentChanged_; }
+    // The ended lines that wait, and their bytes.
+    std::size_t lineCount() const { return lineCount_; }
+    std::size_t byteCount() const { return bytes_; }
+    // Lets the oldest waiting lines go, in whole reads, until at most `maxLines` and `maxBytes`
+    // wait (or the newest read alone): the room that the text area leaves in the scrollback.
+    void letOldLinesGo(std::size_t maxLines, std::size_t maxBytes);
     // The oldest lines let go since the start, because they waited past the bounds.
     std::size_t droppedLines() const { return dropped_; }
 
@@ -54,7 +60,6 @@ class OutputQueue {
         std::size_t taken = 0;
         std::size_t lines = 0;
     };
-    void letOldLinesGo();
 
     Bounds bounds_;
     TerminalLine terminal_;

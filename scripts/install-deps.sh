@@ -25,7 +25,8 @@ test_gtk2=(libatk-adaptor libgail-common)
 # Weston, the compositor the GTK 3 build is tested on as a Wayland client, with its debug and
 # screenshot tools; GdkPixbuf's bindings read the screenshots.
 test_gtk3=(libatk-bridge2.0-0 libgl1-mesa-dri weston gir1.2-gdkpixbuf-2.0)
-bench=(xterm xfonts-base zenity yad)
+# sakura: a VTE terminal, the yardstick for showing much output until idle.
+bench=(xterm xfonts-base zenity yad sakura)
 screenshot=(xvfb xdotool imagemagick weston)
 
 wanted=()

@@ -75,6 +75,7 @@ void Memo::setText(std::string_view text) {
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     gtk_text_buffer_move_mark(bufferOf(view_), tailMark_, &end);
     following_ = true;
+    trimmed_ = false;
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
@@ -102,6 +103,7 @@ void Memo::followOutput() {
         showing_ = false;
     }
     unfollowed_ = false;
+    trimmed_ = false;
 }
 
 void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
@@ -143,7 +145,7 @@ void Memo::showOutput(std::string_view ended, std::optional<std::string_view> cu
     gtk_text_buffer_get_end_iter(buffer, &tail);
     gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
-    letOldLinesGo();
+    letOldLinesGo(scrollback_);
     unfollowed_ = true;
     showing_ = false;
 }
@@ -252,18 +254,27 @@ void Memo::wrapByCharacter(int first, int last) {
     }
 }
 
-// Lets go of the oldest lines in batches of a 64th of the bounds, so that each batch pays for
-// many inserts and the area does not shrink at every chunk. A view away from the end stays on
-// the line it shows: the text view keeps its first line at the top.
-void Memo::letOldLinesGo() {
+Memo::Scrollback Memo::kept() const {
+    return {static_cast<std::size_t>(gtk_text_buffer_get_line_count(bufferOf(view_))), bytes_};
+}
+
+// Lets go of the oldest lines in batches of an eighth of the scrollback, so that each batch
+// pays for many inserts and the area does not shrink at every chunk. Smaller batches cost
+// GTK 3's view dearly while output pours in: with a 16th, 20 MB of 76-character lines took it
+// 28 s instead of 0.3 s, laying out lines that it keeps again and again. A view away from the
+// end stays on the line it shows: the text view keeps its first line at the top.
+void Memo::letOldLinesGo(Scrollback keep) {
     GtkTextBuffer* buffer = bufferOf(view_);
-    const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
-    if (lines <= scrollback_.lines && bytes_ <= scrollback_.bytes) {
+    const Scrollback now = kept();
+    if (now.lines <= keep.lines && now.bytes <= keep.bytes) {
         return;
     }
-    const std::size_t keepLines = scrollback_.lines - scrollback_.lines / 64;
-    const std::size_t keepBytes = scrollback_.bytes - scrollback_.bytes / 64;
-    std::size_t dropLines = lines > keepLines ? lines - keepLines : 0;
+    const auto less = [](std::size_t bound, std::size_t batch) {
+        return bound > batch ? bound - batch : 0;
+    };
+    const std::size_t keepLines = less(keep.lines, scrollback_.lines / 8);
+    const std::size_t keepBytes = less(keep.bytes, scrollback_.bytes / 8);
+    std::size_t dropLines = less(now.lines, keepLines);
     GtkTextIter start, cut, tail;
     gtk_text_buffer_get_start_iter(buffer, &start);
     gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
@@ -283,6 +294,11 @@ void Memo::letOldLinesGo() {
     }
     gtk_text_buffer_delete(buffer, &start, &cut);
     bytes_ -= dropped;
+    // The view moves as the lines go, now or when GTK next lays out, which is no scroll of the
+    // user's: a view that followed the end follows it on (GTK 3's stayed at the top of what was
+    // left).
+    trimmed_ = trimmed_ || following_;
+    unfollowed_ = unfollowed_ || following_;
 }
 
 bool Memo::overflows() const {
@@ -314,7 +330,9 @@ GtkAdjustment* Memo::verticalScroll() const {
 // has put at the end can be short of the end by then, while lines are still being laid out.
 void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
-    self->following_ = self->showsEnd();
+    if (!self->trimmed_) {
+        self->following_ = self->showsEnd();
+    }
 }
 
 // Lines laid out after they were shown change the height above the view, and the view keeps

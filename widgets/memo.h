@@ -19,9 +19,13 @@ namespace widgets {
 // must be valid UTF-8.
 class Memo : public Control {
   public:
-    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal.
-    static constexpr std::size_t maxLines = 1'000'000;
-    static constexpr std::size_t maxBytes = 64u << 20;
+    // Output beyond these is let go from the top, oldest whole lines first, as in a terminal,
+    // an eighth of them at a time, so that at least 100,000 lines stay; a run's output that
+    // waits to be shown counts too. The view lays out every line it holds once output has
+    // ended, a 76-character line for about 17 us of CPU, and holds about 150 bytes per line
+    // besides its text: the bounds keep both to a few seconds and a few tens of MB.
+    static constexpr std::size_t maxLines = 115'000;
+    static constexpr std::size_t maxBytes = 18u << 20;
     struct Scrollback {
         std::size_t lines = maxLines;
         std::size_t bytes = maxBytes;
@@ -62,12 +66,17 @@ class Memo : public Control {
     GtkTextView* view() const { return view_; }
     // Other bounds than the usual ones, for a smaller area.
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
+    const Scrollback& scrollback() const { return scrollback_; }
+    // What the area holds: its lines, the one output is still writing included, and bytes.
+    Scrollback kept() const;
+    // Lets the oldest whole lines go, in batches, until at most `keep` is left; the line that
+    // output is still writing stays. Output keeps the area within its scrollback on its own.
+    void letOldLinesGo(Scrollback keep);
 
   private:
     void replaceTail(std::size_t keep, std::string_view text);
     void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
     void wrapByCharacter(int first, int last);
-    void letOldLinesGo();
     bool showsEnd() const;
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;
@@ -85,6 +94,7 @@ class Memo : public Control {
     bool following_ = true;   // output scrolls the view to the end
     bool showing_ = false;    // output is going in, and scrolls the view itself
     bool unfollowed_ = false; // output went in since the view last followed it
+    bool trimmed_ = false;    // old lines went since then while the view followed
 };
 
 } // namespace widgets

@@ -35,7 +35,7 @@ int OutputFeed::readPriority() {
 }
 
 OutputFeed::OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery)
-    : memo_(memo), queue_({Memo::maxLines, Memo::maxBytes, Memo::maxLineBytes,
+    : memo_(memo), queue_({memo.scrollback().lines, memo.scrollback().bytes, Memo::maxLineBytes,
                            Memo::maxMarkRunBytes, Memo::maxBlankRunBytes}),
       wideLineEvery_(wideLineEvery) {
     feeds().push_back(this);
@@ -55,12 +55,41 @@ OutputFeed::~OutputFeed() {
 
 void OutputFeed::feed(std::string_view bytes) {
     queue_.push(text_.feed(bytes));
+    keepWithinScrollback();
     arm();
 }
 
 void OutputFeed::finish() {
     queue_.push(text_.finish());
+    keepWithinScrollback();
     finished_ = true;
+    arm();
+}
+
+// The area and what waits for it share one scrollback, and what is kept has no hole: the
+// area's oldest lines go first, and only what the area no longer holds can make the queue let
+// its own oldest go. An outer run's queue, which may not touch the inner run's area, is bounded
+// by itself; what it let go meanwhile takes the area's older lines with it once it shows.
+void OutputFeed::keepWithinScrollback() {
+    if (!innermost()) {
+        return; // the queue keeps to the bound on its own
+    }
+    const Memo::Scrollback bound = memo_.scrollback();
+    const auto room = [](std::size_t most, std::size_t used) {
+        return most > used ? most - used : 0;
+    };
+    const Memo::Scrollback kept = memo_.kept();
+    if (kept.lines + queue_.lineCount() > bound.lines ||
+        kept.bytes + queue_.byteCount() > bound.bytes) {
+        memo_.letOldLinesGo(
+            {room(bound.lines, queue_.lineCount()), room(bound.bytes, queue_.byteCount())});
+        const Memo::Scrollback left = memo_.kept();
+        queue_.letOldLinesGo(room(bound.lines, left.lines), room(bound.bytes, left.bytes));
+    }
+}
+
+void OutputFeed::holdBack(bool held) {
+    held_ = held;
     arm();
 }
 
@@ -70,7 +99,7 @@ bool OutputFeed::innermost() const {
 
 // The next frame comes a frame after the last one, at once when that is past.
 void OutputFeed::arm() {
-    if (frame_ || queue_.empty() || !innermost()) {
+    if (frame_ || queue_.empty() || !innermost() || held_) {
         return;
     }
     const auto due = lastFrame_ + frame;
@@ -94,10 +123,15 @@ int OutputFeed::onFrame(void* feed) {
 }
 
 void OutputFeed::showFrame() {
-    if (!innermost()) {
+    if (!innermost() || held_) {
         return;
     }
     lastFrame_ = Clock::now();
+    if (queue_.droppedLines() != droppedBefore_) {
+        // Lines newer than all the area holds have gone: what it holds would stand before a hole.
+        droppedBefore_ = queue_.droppedLines();
+        memo_.letOldLinesGo({0, 0});
+    }
     const bool wide = queue_.currentBytes() > Memo::maxLineBytes;
     const bool currentDue =
         !wide || finished_ || !lastWideLine_ || lastFrame_ - *lastWideLine_ >= wideLineEvery_;

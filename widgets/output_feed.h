@@ -20,11 +20,12 @@ namespace widgets {
 // most once a frame. A frame shows at most frameWork of output, less when an event of the
 // window system comes meanwhile, then leaves the rest for the next one, so that input is
 // answered in between however fast output comes; a redraw that is due goes before the next
-// frame, so that what input changed shows before more output goes in. What waits meanwhile is
-// bounded like the area's scrollback, oldest lines first. A line being redrawn in place that is
-// longer than the area's line bound (a progress bar drawn for a screen of tens of kilobytes)
-// shows at most every wideLineInterval, since each showing lays out all of it again, and at
-// once when the output has ended.
+// frame, so that what input changed shows before more output goes in. What waits meanwhile
+// shares the area's scrollback, and the area's oldest lines go first, so that what is kept is
+// the newest lines without a hole. A line being redrawn in place that is longer than the
+// area's line bound (a progress bar drawn for a screen of tens of kilobytes) shows at most
+// every wideLineInterval, since each showing lays out all of it again, and at once when the
+// output has ended.
 //
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the
@@ -52,18 +53,24 @@ class OutputFeed {
     void finish();
     // Everything fed so far is in the area.
     bool shown() const { return queue_.empty(); }
+    // While held, the area takes nothing, as from a window far slower than the output: what
+    // comes meanwhile waits, within the scrollback.
+    void holdBack(bool held);
 
   private:
     static int onFrame(void* feed);
     void arm();
     void showFrame();
     bool innermost() const;
+    void keepWithinScrollback();
 
     Memo& memo_;
     logic::Utf8Stream text_; // the area takes only valid UTF-8
     logic::OutputQueue queue_;
     std::chrono::milliseconds wideLineEvery_;
+    bool held_ = false;
     bool finished_ = false; // no more output comes: a wide current line shows at the next frame
+    std::size_t droppedBefore_ = 0; // lines the queue had let go when the area last took some
     GSource* frame_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_{};
     // The last showing of a wide current line; none yet, so that the first one is due at once.

@@ -82,5 +82,37 @@ TEST(OutputQueue, OldestLinesGoPastTheBounds) {
     }
 }
 
+// The room the text area leaves: the queue keeps its newest whole reads within it, the newest
+// read at least, and shows them in order with the line still being written after them.
+TEST(OutputQueue, OldestReadsGoForTheRoomLeft) {
+    struct Case {
+        std::size_t maxLines, maxBytes, kept;
+    };
+    // Ten reads of ten lines; the newest, 91 to 100, has 31 bytes, the others 30.
+    for (const Case room : {Case{1000, 1u << 20, 100}, Case{35, 1u << 20, 30}, Case{1000, 100, 30},
+                            Case{0, 1u << 20, 10}, Case{1000, 0, 10}}) {
+        OutputQueue queue(roomy);
+        for (int i = 1; i <= 100; i += 10) {
+            queue.push(lines(i, i + 9));
+        }
+        queue.push("partial");
+        queue.letOldLinesGo(room.maxLines, room.maxBytes);
+        EXPECT_EQ(queue.lineCount(), room.kept) << room.maxLines << " " << room.maxBytes;
+        EXPECT_EQ(queue.droppedLines(), 100 - room.kept);
+        const int first = 101 - static_cast<int>(room.kept);
+        EXPECT_EQ(queue.byteCount(), lines(first, 100).size());
+        std::string shown, current;
+        while (!queue.empty()) {
+            const OutputQueue::Piece piece = queue.take(64);
+            shown += piece.ended;
+            current = piece.withCurrent ? piece.current : current;
+        }
+        EXPECT_EQ(shown, lines(first, 100));
+        EXPECT_EQ(current, "partial");
+        EXPECT_EQ(queue.lineCount(), 0u);
+        EXPECT_EQ(queue.byteCount(), 0u);
+    }
+}
+
 } // namespace
 } // namespace logic

@@ -53,8 +53,10 @@ TEST_F(RunBackgroundTest, FloodAroundTheEndEndsTheRunWithTheCommandsOwnOutput) {
 // stops after what the pipe held and one read.
 TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
     // The flood starts when the command is gone, and the command writes 100 kB of its own first.
+    // Lines long enough that what the pipe holds stays within the scrollback's line bound.
     run("command=$$; ( setsid sh -c 'echo $$ > pid; while kill -0 '\"$command\"' 2>/dev/null; "
-        "do sleep 0.01; done; exec yes flood' & ); head -c 100000 /dev/zero | tr '\\0' o; "
+        "do sleep 0.01; done; exec yes flood-flood-flood-flood' & ); "
+        "head -c 100000 /dev/zero | tr '\\0' o; "
         "echo; echo parent-done");
     const std::string shown = memo();
     const std::size_t own = shown.find("parent-done\n");

@@ -239,7 +239,7 @@ TEST_F(RunScaleTest, ScrollbackKeepsTheNewestWholeLinesUpToItsLineBound) {
     const int first = std::stoi(shown);
     EXPECT_EQ(shown, numbers(first, 5000) + closingLine);
     EXPECT_LE(linesOf(shown).size(), 640u);
-    EXPECT_GE(linesOf(shown).size(), 640u - 640 / 64 - 2);
+    EXPECT_GE(linesOf(shown).size(), 640u - 640 / 8 - 2);
 }
 
 TEST_F(RunScaleTest, ScrollbackKeepsTheNewestWholeLinesUpToItsByteBound) {
@@ -249,7 +249,7 @@ TEST_F(RunScaleTest, ScrollbackKeepsTheNewestWholeLinesUpToItsByteBound) {
     const int first = std::stoi(shown);
     EXPECT_EQ(shown, numbers(first, 5000) + closingLine);
     EXPECT_LE(shown.size(), 6400u);
-    EXPECT_GE(shown.size(), 6400u - 6400 / 64 - 10);
+    EXPECT_GE(shown.size(), 6400u - 6400 / 8 - 10);
 }
 
 // Old lines go while the user reads further down: the view and the selection stay on that line.
@@ -259,15 +259,15 @@ TEST_F(RunScaleTest, ScrollbackKeepsTheViewAndTheSelection) {
     OnceWhen read([this] { return memo().ends_with("\n300\n"); },
                   [this] {
                       pump(); // the lines that scrolled past get laid out while it waits
-                      readLine(199);
+                      readLine(259);
                       std::ofstream(scratch_ / "go").put('\n');
                   });
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(read.done());
     ASSERT_NE(memo().rfind("1\n", 0), 0u) << "no lines went";
     pump();
-    EXPECT_EQ(memoTopLine(), "200");
-    EXPECT_EQ(memoSelection(), "200");
+    EXPECT_EQ(memoTopLine(), "260");
+    EXPECT_EQ(memoSelection(), "260");
 }
 
 // Lines that scrolled past during the run are laid out later; then the scroll range must be the
@@ -282,6 +282,17 @@ TEST_F(RunScaleTest, ScrollRangeIsExactOnceTheRunIsOver) {
     EXPECT_EQ(gtk_adjustment_get_upper(memoScroll()), y + height);
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()),
               gtk_adjustment_get_upper(memoScroll()));
+}
+
+// Old lines that go at the top while the view follows the end, all of them at once when more
+// output waits than the scrollback holds, move the view; that move is not the user's scroll,
+// and the view goes on following the end.
+TEST_F(RunScaleTest, ViewFollowsTheEndWhileOldLinesGo) {
+    run("seq 1 900000");
+    pump();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()),
+              gtk_adjustment_get_upper(memoScroll()));
+    ASSERT_TRUE(memo().ends_with("\n900000\n" + closingLine));
 }
 
 } // namespace
