@@ -22,14 +22,14 @@ command -v "$cxx" >/dev/null ||
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer "-fsanitize=address,undefined"
        -fno-sanitize-recover=all -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror
-       -I"$repo" -I"$here")
+       -I"$repo" -I"$here" -I"$repo/tests/support")
 
 sources_of() {
     case $1 in
     whole_number) echo "$here/whole_number_reference.cpp $repo/logic/whole_number.cpp" ;;
     command_line) echo "$here/command_fields.cpp $here/shell_quote_decoder.cpp $repo/logic/command_line.cpp" ;;
     utf8_stream) echo "$here/utf8_reference.cpp $repo/logic/utf8_stream.cpp" ;;
-    output_queue) echo "$repo/logic/output_queue.cpp $repo/logic/terminal_line.cpp $repo/logic/line_bound.cpp $repo/logic/utf8_stream.cpp" ;;
+    output_queue) echo "$repo/logic/output_queue.cpp $repo/logic/terminal_line.cpp $repo/logic/terminal_parser.cpp $repo/logic/area_edit.cpp $repo/logic/line_bound.cpp $repo/logic/utf8_stream.cpp" ;;
     *) echo "run_fuzzers.sh: unknown target $1" >&2; return 1 ;;
     esac
 }
