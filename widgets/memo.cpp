@@ -168,17 +168,25 @@ void Memo::replaceTail(const logic::AreaEdit& edit) {
 }
 
 // The area's own line feeds go in hidden, each with the tag.
+// The text goes in at once; then the area's own line feeds get the hidden tag, each found as
+// the end of its line.
 void Memo::insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
+    gint line = gtk_text_iter_get_line(&end);
+    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
     std::size_t from = 0;
     for (const std::size_t at : breaks) {
-        gtk_text_buffer_insert(buffer, &end, text.data() + from, static_cast<gint>(at - from));
-        gtk_text_buffer_insert_with_tags(buffer, &end, "\n", 1, layoutBreak_, nullptr);
-        from = at + 1;
+        line += static_cast<gint>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                             text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        from = at;
+        GtkTextIter lineEnd, next;
+        gtk_text_buffer_get_iter_at_line(buffer, &next, line + 1);
+        lineEnd = next;
+        gtk_text_iter_backward_char(&lineEnd);
+        gtk_text_buffer_apply_tag(buffer, layoutBreak_, &lineEnd, &next);
     }
-    gtk_text_buffer_insert(buffer, &end, text.data() + from, length(text.substr(from)));
 }
 
 // One tag from the first line's start to the last line's first character: each line in between
