@@ -38,6 +38,8 @@ void addCommandFigures(const Setup& setup, std::vector<Figure>& figures);
 void addDownloadFigures(const Setup& setup, std::vector<Figure>& figures);
 // Peak memory after much output, and during a `yes` that runs for minutes.
 void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures);
+// Output as a terminal takes it: a line without an end, a sequence parameter of 300 MB.
+void addTerminalFigures(const Setup& setup, std::vector<Figure>& figures);
 // Whether the scroll bar and the accessibility bus show the text area as it is.
 void addTruthFigures(const Setup& setup, std::vector<Figure>& figures);
 

@@ -14,8 +14,8 @@
 //   --limited-url  the same on one that sends at most about 2.5 Gbit/s
 //
 // TFD_BENCH_YES_SECONDS sets how long the `yes` of the memory rows runs (default 600);
-// TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, command, download, memory
-// and truth, runs only those sets.
+// TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, command, download, memory,
+// truth and terminal, runs only those sets.
 
 #include "bench/figure_sets.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) try {
         {"startup", bench::addStartupFigures},   {"output", bench::addOutputFigures},
         {"shape", bench::addShapeFigures},       {"command", bench::addCommandFigures},
         {"download", bench::addDownloadFigures}, {"truth", bench::addTruthFigures},
-        {"memory", bench::addMemoryFigures},
+        {"memory", bench::addMemoryFigures},     {"terminal", bench::addTerminalFigures},
     };
     std::vector<bench::Figure> figures;
     bool allMeasured = true;
