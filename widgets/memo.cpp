@@ -167,7 +167,6 @@ void Memo::replaceTail(const logic::AreaEdit& edit) {
     }
 }
 
-// The area's own line feeds go in hidden, each with the tag.
 // The text goes in at once; then the area's own line feeds get the hidden tag, each found as
 // the end of its line.
 void Memo::insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks) {
@@ -189,11 +188,11 @@ void Memo::insertAtEnd(std::string_view text, const std::vector<std::size_t>& br
     }
 }
 
-// One tag from the first line's start to the last line's first character: each line in between
-// starts within it. Each apply goes through the buffer's signals and invalidates what it covers,
-// which line by line took an eighth of the time of showing lines of 1 KiB. A tag applied again
-// lays its line out again, though nothing changed, so the lines at the start that have it
-// already are left out.
+// A line takes its wrap mode from the tags on its first character. One tag from the first line's
+// start to the last line's first character: each line in between starts within it. Each apply goes
+// through the buffer's signals and invalidates what it covers, which line by line took an eighth of
+// the time of showing lines of 1 KiB. A tag applied again lays its line out again, though nothing
+// changed, so the lines at the start that have it already are left out.
 void Memo::wrapByCharacter(int first, int last) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter start, end;
