@@ -213,6 +213,20 @@ void TerminalLine::join(std::string_view mark) {
     if (column_ == 0 || column_ > columns_ || cells_.size() + mark.size() > rewritable_) {
         return;
     }
+    if (column_ == columns_) {
+        // At the end, as for a pile of marks: the mark goes last, found without a walk over the
+        // cells, which would cost the pile's length at every mark.
+        const char last = cells_.back();
+        if (last == tabCell || last == tabRest) {
+            return;
+        }
+        if (last == emptyCell) {
+            cells_.back() = ' ';
+        }
+        cells_.insert(cells_.size() - (last == wideRest ? 1 : 0), mark);
+        singleBytes_ = false;
+        return;
+    }
     std::size_t at = byteOfColumn(column_ - 1);
     if (cells_[at] == tabCell || cells_[at] == tabRest) {
         return;
