@@ -91,7 +91,7 @@ OutputQueue::Piece OutputQueue::take(std::size_t budget, bool withCurrent) {
     if (ended.empty() && (!piece.withCurrent || now == shown_)) {
         return piece;
     }
-    piece.edit = editFor(ended, std::move(now));
+    piece.edit = editFor(ended, std::move(now), piece.withCurrent);
     piece.shows = true;
     return piece;
 }
@@ -102,12 +102,22 @@ void OutputQueue::areaCleared() {
 }
 
 // The area shows `shown_` as the line being written; it is to show `ended`, then `now` as the
-// line being written. What stays of the line shown is its bytes up to the first that differs,
-// whole characters only: a line redrawn in place changes only where it changed.
-AreaEdit OutputQueue::editFor(const std::string& ended, std::string now) {
+// line being written (nothing, without `withCurrent`). What stays of the line shown is its bytes
+// up to the first that differs, whole characters only: a line redrawn in place changes only
+// where it changed. Ended lines that the area shows already, as the line that was being written,
+// stay, and so does what it shows after them: the next lines may be the same too.
+AreaEdit OutputQueue::editFor(const std::string& ended, std::string now, bool withCurrent) {
     AreaEdit edit;
     std::size_t keep = common(shown_, ended);
     if (keep == ended.size() && keep < shown_.size()) {
+        if (!withCurrent) {
+            edit.keep = shown_.size();
+            edit.keepCharacters = characters(shown_);
+            shown_.erase(0, keep);
+            edit.tailBytes = shown_.size();
+            edit.tailCharacters = characters(shown_);
+            return edit;
+        }
         keep += common(std::string_view(shown_).substr(keep), now);
     }
     while (keep > 0 && keep < shown_.size() &&

@@ -59,7 +59,7 @@ class OutputQueue {
         std::size_t lines = 0;
     };
     void letOldLinesGo();
-    AreaEdit editFor(const std::string& ended, std::string now);
+    AreaEdit editFor(const std::string& ended, std::string now, bool withCurrent);
 
     Bounds bounds_;
     TerminalLine terminal_;

@@ -96,7 +96,7 @@ void Memo::followOutput() {
 }
 
 void Memo::showOutput(const logic::AreaEdit& edit) {
-    if (edit.keep == tailBytes_ && edit.text.empty()) {
+    if (edit.keep == tailBytes_ && edit.text.empty() && edit.tailBytes == tailBytes_) {
         return;
     }
     showing_ = true;

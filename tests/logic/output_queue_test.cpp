@@ -107,6 +107,24 @@ TEST(OutputQueue, LinesAreBoundedAsShownAndWholeAsCopied) {
                                   std::string(7, ' ') + "\n" + std::string(5, ' ') + "z\n");
 }
 
+// A line shown while it was being written is not written again when it ends, however the
+// pieces cut it: only what follows goes in.
+TEST(OutputQueue, LineShownBeforeItEndedIsNotWrittenAgain) {
+    OutputQueue queue(roomy);
+    test_support::AreaModel area;
+    queue.push(std::string(40, 'x'));
+    area.apply(queue.take(1000).edit);
+    queue.push("\nnext");
+    std::string written;
+    while (!queue.empty()) {
+        const OutputQueue::Piece piece = queue.take(17);
+        written += piece.edit.text;
+        area.apply(piece.edit);
+    }
+    EXPECT_EQ(written, "\nnext");
+    EXPECT_EQ(area.copied(), std::string(40, 'x') + "\nnext");
+}
+
 // After another run wrote into the area, the line being written is shown whole again.
 TEST(OutputQueue, LineIsShownWholeAfterTheAreaWasCleared) {
     OutputQueue queue(roomy);
