@@ -43,6 +43,8 @@ void addMemoryFigures(const Setup& setup, std::vector<Figure>& figures);
 // The window's CPU after the closing line of much output, the time until it is idle against a
 // VTE terminal, the peak memory after it, and memory over one very long escape sequence.
 void addScrollbackFigures(const Setup& setup, std::vector<Figure>& figures);
+// Output as a terminal takes it: a line without an end, a sequence parameter of 300 MB.
+void addTerminalFigures(const Setup& setup, std::vector<Figure>& figures);
 // Whether the scroll bar and the accessibility bus show the text area as it is.
 void addTruthFigures(const Setup& setup, std::vector<Figure>& figures);
 // How soon a press through the accessibility bus acts during and after much output.

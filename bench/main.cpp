@@ -18,7 +18,7 @@
 //
 // TFD_BENCH_YES_SECONDS sets how long the `yes` of the memory rows runs (default 600);
 // TFD_BENCH_ONLY, a comma-separated list of startup, output, shape, command, download, memory,
-// truth, press and scrollback, runs only those sets.
+// truth, press, scrollback and terminal, runs only those sets.
 
 #include "bench/figure_sets.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) try {
         {"shape", bench::addShapeFigures},           {"command", bench::addCommandFigures},
         {"download", bench::addDownloadFigures},     {"truth", bench::addTruthFigures},
         {"memory", bench::addMemoryFigures},         {"press", bench::addPressFigures},
-        {"scrollback", bench::addScrollbackFigures},
+        {"scrollback", bench::addScrollbackFigures}, {"terminal", bench::addTerminalFigures},
     };
     std::vector<bench::Figure> figures;
     bool allMeasured = true;

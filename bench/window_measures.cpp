@@ -47,7 +47,7 @@ std::string pieceOfOutput() {
 double secondsOfOneInsert(widgets::Memo& memo, const std::string& piece) {
     widgets::Application::processMessages();
     const double start = monotonicSeconds();
-    memo.showOutput(piece, std::nullopt);
+    memo.showOutput(logic::AreaEdit::lines(piece));
     memo.followOutput();
     widgets::Application::processMessages();
     return monotonicSeconds() - start;
@@ -206,7 +206,7 @@ InsertCost pieceInsertCost(MainWindowBench& window) {
     memo.setText("");
     // As a run shows it: piece by piece, events handled after each.
     for (std::size_t shown = 0; shown < fiveMegabytes; shown += piece.size()) {
-        memo.showOutput(piece, std::nullopt);
+        memo.showOutput(logic::AreaEdit::lines(piece));
         memo.followOutput();
         widgets::Application::processMessages();
     }

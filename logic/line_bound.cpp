@@ -18,7 +18,7 @@ bool isBlank(char c) {
 
 // ASCII that is neither a blank nor a line end: only the line's bound can cut a run of it.
 bool isPlain(char c) {
-    return static_cast<unsigned char>(c) < 0x80 && c != '\n' && !isBlank(c);
+    return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != layoutBreak && !isBlank(c);
 }
 
 // How many characters from `at` on pass the test, at most `room`.
@@ -39,7 +39,7 @@ std::string LineBound::feed(std::string_view text) {
     std::size_t copied = 0; // the text before this is in out
     for (std::size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\n') {
+        if (byte == '\n' || byte == layoutBreak) {
             lineLength_ = markRun_ = blankRun_ = 0;
             ++at;
             continue;
@@ -74,7 +74,7 @@ std::string LineBound::feed(std::string_view text) {
         const bool pastBlankRun = lineLength_ > 0 && blankRun_ > blankRunBound_;
         if (pastBound || pastMarkRun || pastBlankRun) {
             out.append(text.substr(copied, at - copied));
-            out.push_back('\n');
+            out.push_back(layoutBreak);
             copied = at;
             lineLength_ = 0;
             markRun_ = mark ? length : 0;

@@ -7,6 +7,11 @@
 
 namespace logic {
 
+// The line feed that the text area's own bounds put in where the command wrote none: it lays out
+// as a line end and is left out where the text is copied or read. Until the area gets it, it is
+// this byte, which output never holds by then (the terminal's parser takes every control).
+inline constexpr char layoutBreak = '\x01';
+
 // Keeps the lines of a growing text below a length: a line that would grow beyond `bound`
 // bytes continues on a new line. A text view lays out a whole line again at every insert into
 // it, so an endless line would make every insert dearer than the one before.
@@ -26,8 +31,9 @@ class LineBound {
                        std::size_t blankRunBound = std::numeric_limits<std::size_t>::max())
         : bound_(bound), markRunBound_(markRunBound), blankRunBound_(blankRunBound) {}
 
-    // The text with a line feed put in wherever its line, or its run of marks, would pass its
-    // bound. The text must be valid UTF-8; a line feed never goes inside a character.
+    // The text with a layout break put in wherever its line, or its run of marks, would pass its
+    // bound. The text must be valid UTF-8; a break never goes inside a character. A layout break
+    // already in the text ends a line as a line feed does.
     std::string feed(std::string_view text);
     // The text now ends in a line whose length so far is `length` bytes.
     void restart(std::size_t length = 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/area_edit.h"
 #include "logic/line_bound.h"
 #include "logic/terminal_line.h"
 
@@ -24,6 +25,7 @@ class OutputQueue {
         std::size_t lineBytes;
         std::size_t markRunBytes;
         std::size_t blankRunBytes;
+        std::size_t longWordBytes = 256; // a line with a longer word wraps by character
     };
     explicit OutputQueue(Bounds bounds);
 
@@ -31,18 +33,20 @@ class OutputQueue {
     void push(std::string_view text);
 
     // What the text area is to show next: the ended lines, whole, and then the line still being
-    // written, which replaces the one shown before. `current` is set only once every ended line
-    // has been taken.
+    // written, which replaces the one shown before. The area gets it as an edit of what it shows.
     struct Piece {
-        std::string ended;
-        std::string current;
-        bool withCurrent = false;
+        AreaEdit edit;
+        bool shows = false;       // there is anything to apply
+        bool withCurrent = false; // the line still being written is in it
     };
     // At most about `budget` bytes of ended lines, at least one line; then the current line
     // when nothing ended is left, unless `withCurrent` is false: then it goes on waiting.
     Piece take(std::size_t budget, bool withCurrent = true);
+    // The area no longer shows anything of the line still being written (another run wrote in
+    // it meanwhile): the next piece writes that line whole.
+    void areaCleared();
     // The bytes of the line still being written, before it is bounded.
-    std::size_t currentBytes() const { return terminal_.current().size(); }
+    std::size_t currentBytes() const { return terminal_.currentBytes(); }
     // Nothing is waiting to be shown.
     bool empty() const { return lines_.empty() && !currentChanged_; }
     // The ended lines that wait, and their bytes.
@@ -60,6 +64,7 @@ class OutputQueue {
         std::size_t taken = 0;
         std::size_t lines = 0;
     };
+    AreaEdit editFor(const std::string& ended, std::string now, bool withCurrent);
 
     Bounds bounds_;
     TerminalLine terminal_;
@@ -69,6 +74,7 @@ class OutputQueue {
     std::size_t lineCount_ = 0; // waiting in lines_
     std::size_t dropped_ = 0;
     bool currentChanged_ = false;
+    std::string shown_; // the line still being written as the area shows it, bounded
 };
 
 } // namespace logic

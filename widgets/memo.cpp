@@ -37,6 +37,9 @@ Memo::Memo(const ControlDefinition& definition)
     gtk_text_view_set_wrap_mode(view_, GTK_WRAP_WORD_CHAR);
     byCharacter_ =
         gtk_text_buffer_create_tag(bufferOf(view_), nullptr, "wrap-mode", GTK_WRAP_CHAR, nullptr);
+    // A line end that is hidden still ends its line in the layout; copying and the accessible
+    // text leave it out, as they take only the visible text.
+    layoutBreak_ = gtk_text_buffer_create_tag(bufferOf(view_), nullptr, "invisible", TRUE, nullptr);
     // Before the view's own handler, which may lay out lines and so move the end.
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     g_signal_connect(verticalScroll(), "changed", G_CALLBACK(&Memo::keepFollowing), this);
@@ -70,7 +73,7 @@ std::string Memo::text() const {
 void Memo::setText(std::string_view text) {
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
-    tail_.clear();
+    tailBytes_ = 0;
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     gtk_text_buffer_move_mark(bufferOf(view_), tailMark_, &end);
@@ -106,44 +109,22 @@ void Memo::followOutput() {
     trimmed_ = false;
 }
 
-void Memo::showOutput(std::string_view ended, std::optional<std::string_view> current) {
-    const std::string_view now = current.value_or("");
-    if (ended.empty() && now == tail_) {
+void Memo::showOutput(const logic::AreaEdit& edit) {
+    if (edit.keep == tailBytes_ && edit.text.empty() && edit.tailBytes == tailBytes_) {
         return;
     }
-    // What stays of the line shown last: its bytes up to the first that differs, whole
-    // characters only.
-    const auto differs = [](std::string_view a, std::string_view b) {
-        const auto pair = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-        return static_cast<std::size_t>(pair.first - a.begin());
-    };
-    std::size_t keep = differs(tail_, ended);
-    if (keep == ended.size() && keep < tail_.size()) {
-        keep += differs(std::string_view(tail_).substr(keep), now);
-    }
-    while (keep > 0 && keep < tail_.size() &&
-           (static_cast<unsigned char>(tail_[keep]) & 0xC0) == 0x80) {
-        --keep;
-    }
-    std::string rest;
-    if (keep < ended.size()) {
-        rest.append(ended.substr(keep)).append(now);
-    } else {
-        rest.append(now.substr(keep - ended.size()));
-    }
-
     showing_ = true;
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter tail;
     gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
     const int firstLine = gtk_text_iter_get_line(&tail);
-    replaceTail(keep, rest);
-    std::string lines(ended);
-    lines.append(now);
-    wrapLongWordsByCharacter(firstLine, lines);
-    tail_.assign(now);
+    replaceTail(edit);
+    for (const auto& [first, last] : edit.byCharacter) {
+        wrapByCharacter(firstLine + static_cast<int>(first), firstLine + static_cast<int>(last));
+    }
+    tailBytes_ = edit.tailBytes;
     gtk_text_buffer_get_end_iter(buffer, &tail);
-    gtk_text_iter_backward_chars(&tail, static_cast<gint>(g_utf8_strlen(now.data(), length(now))));
+    gtk_text_iter_backward_chars(&tail, static_cast<gint>(edit.tailCharacters));
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
     letOldLinesGo(scrollback_);
     unfollowed_ = true;
@@ -151,37 +132,37 @@ void Memo::showOutput(std::string_view ended, std::optional<std::string_view> cu
 }
 
 void Memo::appendLine(std::string_view text) {
-    std::string line = tail_;
-    if (!tail_.empty()) {
-        line.push_back('\n');
-    } else {
-        GtkTextIter end;
-        gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
-        if (gtk_text_iter_backward_char(&end) && gtk_text_iter_get_char(&end) != '\n') {
-            line.push_back('\n');
-        }
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter tail, end;
+    gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    logic::AreaEdit line;
+    line.keep = tailBytes_;
+    line.keepCharacters =
+        static_cast<std::size_t>(gtk_text_iter_get_offset(&end) - gtk_text_iter_get_offset(&tail));
+    if (gtk_text_iter_backward_char(&end) && gtk_text_iter_get_char(&end) != '\n') {
+        line.text.push_back('\n');
     }
-    line.append(text);
-    line.push_back('\n');
+    line.text.append(text);
+    line.text.push_back('\n');
     // The program's own lines close a run: the view shows them at once.
-    showOutput(line, std::string_view());
+    showOutput(line);
     followOutput();
 }
 
-// Replaces what is shown of the line output is still writing, after its first `keep` bytes,
-// by `text`. The caret and the selection bound sit on marks that an insert at their place
-// pushes along; one of them at the end would carry the user's selection or caret off with the
-// output.
-void Memo::replaceTail(std::size_t keep, std::string_view text) {
+// Replaces what is shown of the line output is still writing, after what the edit keeps of
+// it, by the edit's text. The caret and the selection bound sit on marks that an insert at
+// their place pushes along; one of them at the end would carry the user's selection or caret
+// off with the output.
+void Memo::replaceTail(const logic::AreaEdit& edit) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter cut, end;
     gtk_text_buffer_get_iter_at_mark(buffer, &cut, tailMark_);
-    gtk_text_iter_forward_chars(
-        &cut, static_cast<gint>(g_utf8_strlen(tail_.data(), static_cast<gssize>(keep))));
+    gtk_text_iter_forward_chars(&cut, static_cast<gint>(edit.keepCharacters));
     gtk_text_buffer_get_end_iter(buffer, &end);
     if (!gtk_text_iter_equal(&cut, &end)) {
         gtk_text_buffer_delete(buffer, &cut, &end);
-        bytes_ -= tail_.size() - keep;
+        bytes_ -= tailBytes_ - std::min(tailBytes_, edit.keep);
     }
     GtkTextIter caret, bound;
     gtk_text_buffer_get_end_iter(buffer, &end);
@@ -191,8 +172,8 @@ void Memo::replaceTail(std::size_t keep, std::string_view text) {
     const bool touchesEnd = gtk_text_iter_is_end(&caret) || gtk_text_iter_is_end(&bound);
     const gint caretOffset = gtk_text_iter_get_offset(&caret);
     const gint boundOffset = gtk_text_iter_get_offset(&bound);
-    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
-    bytes_ += text.size();
+    insertAtEnd(edit.text, edit.breaks);
+    bytes_ += edit.text.size();
     if (selection && touchesEnd) {
         gtk_text_buffer_get_iter_at_offset(buffer, &caret, caretOffset);
         gtk_text_buffer_get_iter_at_offset(buffer, &bound, boundOffset);
@@ -200,46 +181,32 @@ void Memo::replaceTail(std::size_t keep, std::string_view text) {
     }
 }
 
-// Pango breaks a word too wide for its line at a cost that grows with the square of the word's
-// length: a line of megabytes without a space would take seconds at every redraw. A line with a
-// word that long wraps by character instead, in linear time; within the long word it looks the
-// same. (Blanks hang past a row's end in any wrap mode: long runs of them are bounded before.) A
-// line takes its wrap mode from the tags on its first character. `lines` is the text from the start
-// of line `firstLine` to the end; a line that output rewrites so that its long word goes keeps
-// wrapping by character, which looks nearly the same.
-void Memo::wrapLongWordsByCharacter(int firstLine, std::string_view lines) {
-    int line = firstLine;
-    int runStart = -1; // the first of the lines with a long word just before `line`
-    std::size_t word = 0;
-    bool longWord = false;
-    for (const char c : lines) {
-        if (c == '\n') {
-            if (longWord && runStart < 0) {
-                runStart = line;
-            } else if (!longWord && runStart >= 0) {
-                wrapByCharacter(runStart, line - 1);
-                runStart = -1;
-            }
-            ++line;
-            word = 0;
-            longWord = false;
-            continue;
-        }
-        word = c == ' ' || c == '\t' ? 0 : word + 1;
-        longWord = longWord || word >= longWordBytes;
-    }
-    if (longWord) {
-        wrapByCharacter(runStart >= 0 ? runStart : line, line);
-    } else if (runStart >= 0) {
-        wrapByCharacter(runStart, line - 1);
+// The text goes in at once; then the area's own line feeds get the hidden tag, each found as
+// the end of its line.
+void Memo::insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gint line = gtk_text_iter_get_line(&end);
+    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
+    std::size_t from = 0;
+    for (const std::size_t at : breaks) {
+        line += static_cast<gint>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                             text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        from = at;
+        GtkTextIter lineEnd, next;
+        gtk_text_buffer_get_iter_at_line(buffer, &next, line + 1);
+        lineEnd = next;
+        gtk_text_iter_backward_char(&lineEnd);
+        gtk_text_buffer_apply_tag(buffer, layoutBreak_, &lineEnd, &next);
     }
 }
 
-// One tag from the first line's start to the last line's first character: each line in between
-// starts within it. Each apply goes through the buffer's signals and invalidates what it covers,
-// which line by line took an eighth of the time of showing lines of 1 KiB. A tag applied again
-// lays its line out again, though nothing changed, so the lines at the start that have it
-// already are left out.
+// A line takes its wrap mode from the tags on its first character. One tag from the first line's
+// start to the last line's first character: each line in between starts within it. Each apply goes
+// through the buffer's signals and invalidates what it covers, which line by line took an eighth of
+// the time of showing lines of 1 KiB. A tag applied again lays its line out again, though nothing
+// changed, so the lines at the start that have it already are left out.
 void Memo::wrapByCharacter(int first, int last) {
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter start, end;

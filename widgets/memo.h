@@ -1,11 +1,13 @@
 #pragma once
 
+#include "logic/area_edit.h"
 #include "widgets/control.h"
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _GtkTextView GtkTextView;
 typedef struct _GtkTextMark GtkTextMark;
@@ -50,11 +52,10 @@ class Memo : public Control {
     // What screen readers call the area; it says what the area holds.
     void setAccessibleName(std::string_view name);
     // Shows a command's output at the end, whatever the user does in the area meanwhile: the
-    // caret and a selection stay where they are. `ended` are whole lines that follow what is
-    // shown; `current`, when given, is the line that output is still writing, and replaces the
-    // one shown before (the ended lines begin with the last state of that one). Only that line
-    // changes: lines that ended stay as they are.
-    void showOutput(std::string_view ended, std::optional<std::string_view> current);
+    // caret and a selection stay where they are. Only the line that output is still writing
+    // changes, as the edit says; lines that ended stay as they are. The line feeds that the edit
+    // marks as the area's own lay out as line ends but are left out of what is copied and read.
+    void showOutput(const logic::AreaEdit& edit);
     // Scrolls the view to the end of the output shown, if it follows the end: while the view
     // shows the end it follows it; scrolled away, it stays where the user put it. Output calls
     // it once a frame.
@@ -74,8 +75,8 @@ class Memo : public Control {
     void letOldLinesGo(Scrollback keep);
 
   private:
-    void replaceTail(std::size_t keep, std::string_view text);
-    void wrapLongWordsByCharacter(int firstLine, std::string_view lines);
+    void replaceTail(const logic::AreaEdit& edit);
+    void insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks);
     void wrapByCharacter(int first, int last);
     bool showsEnd() const;
     void scrollToEnd();
@@ -88,13 +89,14 @@ class Memo : public Control {
     GtkTextMark* endMark_;    // belongs to the buffer
     GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
+    GtkTextTag* layoutBreak_; // the same
     Scrollback scrollback_;
-    std::string tail_;        // the line output is still writing, as shown from tailMark_ on
-    std::size_t bytes_ = 0;   // of the whole text
-    bool following_ = true;   // output scrolls the view to the end
-    bool showing_ = false;    // output is going in, and scrolls the view itself
-    bool unfollowed_ = false; // output went in since the view last followed it
-    bool trimmed_ = false;    // old lines went since then while the view followed
+    std::size_t tailBytes_ = 0; // of the line output is still writing, shown from tailMark_ on
+    std::size_t bytes_ = 0;     // of the whole text
+    bool following_ = true;     // output scrolls the view to the end
+    bool showing_ = false;      // output is going in, and scrolls the view itself
+    bool unfollowed_ = false;   // output went in since the view last followed it
+    bool trimmed_ = false;      // old lines went since then while the view followed
 };
 
 } // namespace widgets

@@ -35,8 +35,9 @@ int OutputFeed::readPriority() {
 }
 
 OutputFeed::OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery)
-    : memo_(memo), queue_({memo.scrollback().lines, memo.scrollback().bytes, Memo::maxLineBytes,
-                           Memo::maxMarkRunBytes, Memo::maxBlankRunBytes}),
+    : memo_(memo),
+      queue_({memo.scrollback().lines, memo.scrollback().bytes, Memo::maxLineBytes,
+              Memo::maxMarkRunBytes, Memo::maxBlankRunBytes, Memo::longWordBytes}),
       wideLineEvery_(wideLineEvery) {
     feeds().push_back(this);
 }
@@ -47,8 +48,10 @@ OutputFeed::~OutputFeed() {
         g_source_unref(frame_);
     }
     std::erase(feeds(), this);
-    // The run around this one shows what it queued meanwhile.
+    // The run around this one shows what it queued meanwhile, its current line anew: this
+    // one's run wrote over it.
     if (!feeds().empty()) {
+        feeds().back()->queue_.areaCleared();
         feeds().back()->arm();
     }
 }
@@ -140,15 +143,13 @@ void OutputFeed::showFrame() {
     while (!queue_.empty() && Clock::now() - lastFrame_ < frameWork &&
            !(followed && inputWaits())) {
         logic::OutputQueue::Piece piece = queue_.take(pieceBytes, currentDue);
-        if (piece.ended.empty() && !piece.withCurrent) {
+        if (!piece.shows && !piece.withCurrent) {
             break; // only a wide line waits, for its time
         }
         if (piece.withCurrent && wide) {
             lastWideLine_ = lastFrame_;
         }
-        memo_.showOutput(piece.ended, piece.withCurrent
-                                          ? std::optional<std::string_view>(piece.current)
-                                          : std::nullopt);
+        memo_.showOutput(piece.edit);
         // Once a frame, after its first piece: see Memo::followOutput. The frame in which the
         // text first grows taller than the view ends there: GTK 3 then draws the view and a
         // margin around it afresh, laying out on the way every line below the view that it has

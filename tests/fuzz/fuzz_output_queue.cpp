@@ -4,6 +4,7 @@
 // repaired as the reader repairs it. Whatever the cuts and budgets, what the area would show
 // must be text GTK accepts, with no control but tab and line feed, in lines within their
 // bound, and the same as when the output comes in one read.
+#include "area_model.h"
 #include "logic/output_queue.h"
 #include "logic/utf8_stream.h"
 
@@ -44,17 +45,13 @@ void check(std::string_view text) {
 std::string shown(std::string_view text, std::string_view cuts) {
     logic::Utf8Stream repair;
     logic::OutputQueue queue(bounds);
-    std::string area, current;
+    test_support::AreaModel area;
     std::size_t at = 0, cut = 0;
     const auto takeSome = [&](std::size_t budget) {
         const logic::OutputQueue::Piece piece = queue.take(budget);
-        check(piece.ended);
-        area += piece.ended;
-        if (piece.withCurrent) {
-            check(piece.current);
-            current = piece.current;
-        } else if (!piece.ended.empty()) {
-            current.clear();
+        if (piece.shows) {
+            area.apply(piece.edit);
+            check(area.laidOut());
         }
     };
     while (at < text.size()) {
@@ -69,7 +66,7 @@ std::string shown(std::string_view text, std::string_view cuts) {
     while (!queue.empty()) {
         takeSome(1u << 20);
     }
-    return area + current;
+    return area.laidOut();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time; fails on any crash,
 # hang, sanitizer report or broken property. The command-line target's corpus then goes through
 # the real /bin/bash as well.
-# Usage: run_fuzzers.sh OUTDIR [whole_number|command_line|utf8_stream ...]   (default: all three)
+# Usage: run_fuzzers.sh OUTDIR [whole_number|command_line|utf8_stream ...]   (default: all)
 # Environment: FUZZ_CXX (default clang++), FUZZ_SECONDS per target (default 20).
 set -euo pipefail
 
@@ -13,7 +13,7 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(whole_number command_line utf8_stream output_queue)
+[[ ${#targets[@]} -gt 0 ]] || targets=(whole_number command_line utf8_stream output_queue terminal_parser)
 cxx=${FUZZ_CXX:-clang++}
 seconds=${FUZZ_SECONDS:-20}
 
@@ -22,14 +22,15 @@ command -v "$cxx" >/dev/null ||
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer "-fsanitize=address,undefined"
        -fno-sanitize-recover=all -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror
-       -I"$repo" -I"$here")
+       -I"$repo" -I"$here" -I"$repo/tests/support")
 
 sources_of() {
     case $1 in
     whole_number) echo "$here/whole_number_reference.cpp $repo/logic/whole_number.cpp" ;;
     command_line) echo "$here/command_fields.cpp $here/shell_quote_decoder.cpp $repo/logic/command_line.cpp" ;;
     utf8_stream) echo "$here/utf8_reference.cpp $repo/logic/utf8_stream.cpp" ;;
-    output_queue) echo "$repo/logic/output_queue.cpp $repo/logic/terminal_line.cpp $repo/logic/line_bound.cpp $repo/logic/utf8_stream.cpp" ;;
+    terminal_parser) echo "$repo/logic/terminal_parser.cpp $repo/logic/utf8_stream.cpp" ;;
+    output_queue) echo "$repo/logic/output_queue.cpp $repo/logic/terminal_line.cpp $repo/logic/terminal_parser.cpp $repo/logic/area_edit.cpp $repo/logic/line_bound.cpp $repo/logic/utf8_stream.cpp" ;;
     *) echo "run_fuzzers.sh: unknown target $1" >&2; return 1 ;;
     esac
 }
@@ -46,7 +47,7 @@ max_len_of() {
 build() {
     local name=$1 sources libs=()
     sources=$(sources_of "$name")
-    [[ $name == utf8_stream || $name == output_queue ]] && read -ra libs <<<"$(pkg-config --cflags --libs glib-2.0)"
+    [[ $name == utf8_stream || $name == output_queue || $name == terminal_parser ]] && read -ra libs <<<"$(pkg-config --cflags --libs glib-2.0)"
     # shellcheck disable=SC2086  # the source list is split on purpose
     "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/fuzz_$name.cpp" $sources "${libs[@]}" \
         -o "$out/bin/fuzz_$name"

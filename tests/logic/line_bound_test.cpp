@@ -1,5 +1,6 @@
 #include "logic/line_bound.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -33,6 +34,12 @@ std::string bounded(std::size_t bound, const std::string& text, std::size_t piec
     return out;
 }
 
+// The breaks put in, shown as line feeds.
+std::string asLines(std::string text) {
+    std::replace(text.begin(), text.end(), logic::layoutBreak, '\n');
+    return text;
+}
+
 TEST(LineBound, BreaksOnlyLinesLongerThanTheBound) {
     const struct {
         const char* what;
@@ -55,7 +62,7 @@ TEST(LineBound, BreaksOnlyLinesLongerThanTheBound) {
         SCOPED_TRACE(c.what);
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.text.size()}) {
             SCOPED_TRACE(piece);
-            EXPECT_EQ(bounded(c.bound, c.text, piece, c.startLength), c.expected);
+            EXPECT_EQ(asLines(bounded(c.bound, c.text, piece, c.startLength)), c.expected);
         }
     }
 }
@@ -90,7 +97,7 @@ TEST(LineBound, BreaksRunsOfCombiningMarksLongerThanTheirBound) {
         SCOPED_TRACE(c.what);
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.text.size()}) {
             SCOPED_TRACE(piece);
-            EXPECT_EQ(bounded(100, c.text, piece, 0, 4), c.expected);
+            EXPECT_EQ(asLines(bounded(100, c.text, piece, 0, 4)), c.expected);
         }
     }
 }
@@ -118,7 +125,7 @@ TEST(LineBound, BreaksRunsOfBlanksLongerThanTheirBound) {
             for (std::size_t from = 0; from < c.text.size(); from += piece) {
                 out += lines.feed(std::string_view(c.text).substr(from, piece));
             }
-            EXPECT_EQ(out, c.expected) << "pieces of " << piece;
+            EXPECT_EQ(asLines(out), c.expected) << "pieces of " << piece;
         }
     }
 }
@@ -135,12 +142,14 @@ TEST(LineBound, KeepsTheTextExactApartFromTheAddedLineFeeds) {
         }
         const std::size_t bound = 4 + random() % 40;
         const std::size_t markRunBound = 2 + random() % 20;
+        // The breaks put in are told apart from the line feeds of the text.
         const std::string out = bounded(bound, text, 1 + random() % 64, 0, markRunBound);
         std::size_t lineLength = 0, o = 0, t = 0;
         for (; o < out.size(); ++o) {
-            if (out[o] == '\n') {
+            if (out[o] == logic::layoutBreak || out[o] == '\n') {
                 lineLength = 0;
-                if (t < text.size() && text[t] == '\n') {
+                if (out[o] == '\n') {
+                    ASSERT_EQ(text.at(t), '\n') << "round " << round;
                     ++t;
                 }
                 continue;

@@ -1,14 +1,14 @@
 // Replays a command's output without a display: reads bytes from standard input (or the file
 // named), feeds them in reads of a given size through the path the window takes (UTF-8 repair,
-// then the output queue) and takes what the queue gives as the text area does, the ended lines
-// and then the line still being written in place of the one shown before. Prints the text the
-// area would show at the end, so that a test can hold it beside a terminal emulator's screen.
+// then the output queue) and applies what the queue gives as the text area does. Prints the text
+// the area would give to copy at the end, so that a test can hold it beside a terminal
+// emulator's screen.
 //
 // Usage: terminal_replay [--read BYTES] [FILE]
 //
-// The queue's line bounds are the text area's. A line feed that the queue puts in for them
-// (a line over its bound, a long run of blanks or of marks) comes out as one the command
-// wrote: the queue does not tell them apart yet, so a comparison has to join them again.
+// The queue's line bounds are the text area's; the line feeds it puts in for them (a line over
+// its bound, a long run of blanks or of marks) are the area's own and left out of the copy.
+#include "area_model.h"
 #include "logic/output_queue.h"
 #include "logic/utf8_stream.h"
 #include "widgets/memo.h"
@@ -27,25 +27,14 @@ namespace {
 // A text area's take of a frame (the window's piece of output).
 constexpr std::size_t pieceBytes = 16u << 10;
 
-class Area {
-  public:
-    void take(logic::OutputQueue& queue) {
-        while (!queue.empty()) {
-            logic::OutputQueue::Piece piece = queue.take(pieceBytes);
-            shown_ += piece.ended;
-            if (piece.withCurrent) {
-                current_ = std::move(piece.current);
-            } else if (!piece.ended.empty()) {
-                current_.clear(); // the ended lines took the place of the line shown
-            }
+void take(logic::OutputQueue& queue, test_support::AreaModel& area) {
+    while (!queue.empty()) {
+        const logic::OutputQueue::Piece piece = queue.take(pieceBytes);
+        if (piece.shows) {
+            area.apply(piece.edit);
         }
     }
-    std::string text() const { return shown_ + current_; }
-
-  private:
-    std::string shown_;
-    std::string current_;
-};
+}
 
 // The input: standard input, or a file opened for the run and closed with it.
 class Input {
@@ -101,8 +90,8 @@ int main(int argc, char** argv) {
     logic::Utf8Stream repair;
     logic::OutputQueue queue({widgets::Memo::maxLines, widgets::Memo::maxBytes,
                               widgets::Memo::maxLineBytes, widgets::Memo::maxMarkRunBytes,
-                              widgets::Memo::maxBlankRunBytes});
-    Area area;
+                              widgets::Memo::maxBlankRunBytes, widgets::Memo::longWordBytes});
+    test_support::AreaModel area;
     std::string buffer(readBytes, '\0');
     for (;;) {
         const ssize_t got = read(input.fd(), buffer.data(), buffer.size());
@@ -116,12 +105,12 @@ int main(int argc, char** argv) {
             break;
         }
         queue.push(repair.feed(std::string_view(buffer).substr(0, static_cast<std::size_t>(got))));
-        area.take(queue);
+        take(queue, area);
     }
     queue.push(repair.finish());
-    area.take(queue);
+    take(queue, area);
 
-    const std::string text = area.text();
+    const std::string text = area.copied();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout)) {
         fail("write");
     }

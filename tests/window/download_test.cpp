@@ -80,7 +80,18 @@ void PrintTo(const MeterCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ProgressMeterTest : public DownloadTest, public ::testing::WithParamInterface<MeterCase> {};
+class ProgressMeterTest : public DownloadTest, public ::testing::WithParamInterface<MeterCase> {
+  protected:
+    std::string copiedText() {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(memoView());
+        GtkTextIter start, end;
+        gtk_text_buffer_get_bounds(buffer, &start, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+        std::string copied(text);
+        g_free(text);
+        return copied;
+    }
+};
 
 TEST_P(ProgressMeterTest, RedrawnLineShowsOnceAsOnATerminal) {
     fs::create_directory(scratch_ / "served");
@@ -94,7 +105,8 @@ TEST_P(ProgressMeterTest, RedrawnLineShowsOnceAsOnATerminal) {
     click(form().BitBtnStartDownload);
 
     ASSERT_EQ(fs::file_size(scratch_ / "file.bin"), 3u * 1024 * 1024) << memo();
-    const std::string shown = memo();
+    // As copied: the line feeds that the area put in for its layout left out.
+    const std::string shown = copiedText();
     EXPECT_EQ(shown.find('\r'), std::string::npos);
     const std::vector<std::string> lines =
         linesOf(shown.substr(0, shown.size() - closingLine.size()));
@@ -103,6 +115,11 @@ TEST_P(ProgressMeterTest, RedrawnLineShowsOnceAsOnATerminal) {
         return line.starts_with(GetParam().finalMeter);
     });
     EXPECT_NE(meter, lines.end()) << shown;
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.empty() || line.find_first_not_of(' ') != std::string::npos)
+            << "a line of blanks:\n"
+            << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProgressMeterTest,
@@ -111,10 +128,9 @@ INSTANTIATE_TEST_SUITE_P(, ProgressMeterTest,
                              MeterCase{"Curl", "curl --limit-rate 2M -o file.bin URL", 3,
                                        "100 3072k  100 3072k"},
                              // A few lines of its own, then the bar, as wide as axel takes a screen
-                             // without a terminal to be (tens of kilobytes, from run to run): a
-                             // line of the area for each line bound of it.
-                             MeterCase{"AxelAlternate", "axel -a -n 1 URL",
-                                       10 + (64u << 10) / widgets::Memo::maxLineBytes, "[100%]"}),
+                             // without a terminal to be (tens of kilobytes, from run to run),
+                             // erased before each line of its own.
+                             MeterCase{"AxelAlternate", "axel -a -n 1 URL", 10, "[100%]"}),
                          nameOfTableCase<MeterCase>);
 
 // A download that fails says why, and that axel ended with an error.

@@ -233,11 +233,11 @@ class ScrollPerFrameTest : public RunUserTest {
     void appendTwiceWithinAFrame() {
         widgets::Memo& area = form().MemoAnleitung;
         area.setText("");
-        area.showOutput(numbered("", 1, 300), std::nullopt);
+        area.showOutput(logic::AreaEdit::lines(numbered("", 1, 300)));
         area.followOutput();
         pump(); // laid out, at the end
-        area.showOutput(numbered("", 301, 310), std::nullopt);
-        area.showOutput(numbered("", 311, 320), std::nullopt);
+        area.showOutput(logic::AreaEdit::lines(numbered("", 301, 310)));
+        area.showOutput(logic::AreaEdit::lines(numbered("", 311, 320)));
     }
     void pumpForAWhile() {
         waitUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -290,15 +290,15 @@ TEST_F(ScrollPerFrameTest, FollowingTheOutputLeavesTheDrawingToTheRedraw) {
 TEST_F(ScrollPerFrameTest, ScrollOfTheUserRightAfterOutputStays) {
     widgets::Memo& area = form().MemoAnleitung;
     area.setText("");
-    area.showOutput(numbered("", 1, 300), std::nullopt);
+    area.showOutput(logic::AreaEdit::lines(numbered("", 1, 300)));
     area.followOutput();
     pumpForAWhile(); // laid out, at the end
-    area.showOutput(numbered("", 301, 310), std::nullopt);
+    area.showOutput(logic::AreaEdit::lines(numbered("", 301, 310)));
     area.followOutput();
     gtk_adjustment_set_value(memoScroll(), 100);
     pump();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the view went back to the end";
-    area.showOutput(numbered("", 311, 320), std::nullopt);
+    area.showOutput(logic::AreaEdit::lines(numbered("", 311, 320)));
     area.followOutput();
     pumpForAWhile();
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
@@ -310,7 +310,7 @@ TEST_F(ScrollPerFrameTest, ScrollOfTheUserRightAfterOutputStays) {
 TEST_F(ScrollPerFrameTest, ClosingWhileTheViewGlidesToTheEndRaisesNothing) {
     widgets::Memo& area = form().MemoAnleitung;
     area.setText("");
-    area.showOutput(numbered("line ", 1, 2000), std::nullopt);
+    area.showOutput(logic::AreaEdit::lines(numbered("line ", 1, 2000)));
     pump();
     gtk_adjustment_set_value(memoScroll(), 0);
     pump();
