@@ -1,5 +1,7 @@
 #include "logic/error_texts.h"
 
+#include "logic/utf8.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,10 +10,6 @@ namespace logic {
 namespace {
 
 constexpr std::size_t longestConsoleText = 255;
-
-bool isUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // The program has one thread, so the plain strerror is safe here.
 std::string systemReason(int errnoValue) {
@@ -38,7 +36,7 @@ std::string errorReportConsoleText(std::string_view kind, std::string_view messa
     out += withFullStop(message);
     if (out.size() + 1 > longestConsoleText) {
         std::size_t cut = longestConsoleText - 1;
-        while (cut > 0 && isUtf8Continuation(out[cut]))
+        while (cut > 0 && utf8::continues(out[cut]))
             --cut;
         out.resize(cut);
     }

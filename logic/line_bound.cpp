@@ -1,16 +1,12 @@
 #include "logic/line_bound.h"
 
+#include "logic/utf8.h"
+
 #include <glib.h>
 
 namespace logic {
 
 namespace {
-
-// The length of the UTF-8 character that starts with this byte.
-std::size_t characterLength(char first) {
-    const auto byte = static_cast<unsigned char>(first);
-    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -62,7 +58,7 @@ std::string LineBound::feed(std::string_view text) {
             at += blanks;
             continue;
         }
-        const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
+        const std::size_t length = std::min(utf8::characterLength(text[at]), text.size() - at);
         const bool mark = length > 1 && g_unichar_ismark(g_utf8_get_char_validated(
                                             text.data() + at, static_cast<gssize>(length)));
         const bool blank = isBlank(text[at]);

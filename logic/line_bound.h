@@ -35,14 +35,8 @@ class LineBound {
     // bound. The text must be valid UTF-8; a break never goes inside a character. A layout break
     // already in the text ends a line as a line feed does.
     std::string feed(std::string_view text);
-    // The text now ends in a line whose length so far is `length` bytes.
-    void restart(std::size_t length = 0) {
-        lineLength_ = length;
-        markRun_ = blankRun_ = 0;
-    }
-    std::size_t bound() const { return bound_; }
-    // The length of the line the text fed so far ends in.
-    std::size_t lineLength() const { return lineLength_; }
+    // The text now ends where a line starts.
+    void restart() { lineLength_ = markRun_ = blankRun_ = 0; }
 
   private:
     std::size_t bound_;

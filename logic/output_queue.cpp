@@ -1,5 +1,7 @@
 #include "logic/output_queue.h"
 
+#include "logic/utf8.h"
+
 #include <algorithm>
 #include <glib.h>
 
@@ -120,10 +122,7 @@ AreaEdit OutputQueue::editFor(const std::string& ended, std::string now, bool wi
         }
         keep += common(std::string_view(shown_).substr(keep), now);
     }
-    while (keep > 0 && keep < shown_.size() &&
-           (static_cast<unsigned char>(shown_[keep]) & 0xC0) == 0x80) {
-        --keep;
-    }
+    keep = utf8::characterStart(shown_, keep);
     edit.keep = keep;
     edit.keepCharacters = characters(std::string_view(shown_).substr(0, keep));
     edit.byCharacter = longWordLines(ended + now, bounds_.longWordBytes);

@@ -1,5 +1,7 @@
 #include "logic/terminal_line.h"
 
+#include "logic/utf8.h"
+
 #include <algorithm>
 #include <glib.h>
 
@@ -15,11 +17,6 @@ constexpr std::size_t tabStop = 8;
 
 unsigned char byteOf(char c) {
     return static_cast<unsigned char>(c);
-}
-
-std::size_t characterLength(char first) {
-    const auto byte = byteOf(first);
-    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
 
 char32_t decode(std::string_view text, std::size_t at) {
@@ -95,7 +92,7 @@ void TerminalLine::print(std::string_view text) {
             at += taken;
             continue;
         }
-        const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
+        const std::size_t length = std::min(utf8::characterLength(text[at]), text.size() - at);
         const std::string_view character = text.substr(at, length);
         at += length;
         if (length > 1 && joins(decode(character, 0))) {
@@ -321,9 +318,9 @@ std::size_t TerminalLine::byteOfColumn(std::size_t column) const {
 
 // The end of the cell that starts at `at`: its character and the marks that go with it.
 std::size_t TerminalLine::cellEnd(std::size_t at) const {
-    at += characterLength(cells_[at]);
+    at += utf8::characterLength(cells_[at]);
     while (at < cells_.size() && byteOf(cells_[at]) >= 0x80 && joins(decode(cells_, at))) {
-        at += characterLength(cells_[at]);
+        at += utf8::characterLength(cells_[at]);
     }
     return at;
 }
@@ -333,7 +330,7 @@ std::size_t TerminalLine::cellStart(std::size_t at) const {
     do {
         do {
             --at;
-        } while (at > 0 && (byteOf(cells_[at]) & 0xC0) == 0x80);
+        } while (at > 0 && utf8::continues(cells_[at]));
     } while (at > 0 && byteOf(cells_[at]) >= 0x80 && joins(decode(cells_, at)));
     return at;
 }

@@ -1,5 +1,7 @@
 #include "logic/terminal_parser.h"
 
+#include "logic/utf8.h"
+
 #include <algorithm>
 
 namespace logic {
@@ -14,11 +16,6 @@ constexpr char erase = 0x7F;
 
 unsigned char byteOf(char c) {
     return static_cast<unsigned char>(c);
-}
-
-std::size_t characterLength(char first) {
-    const auto byte = byteOf(first);
-    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
 }
 
 // U+0080 to U+009F in UTF-8: C2 80 to C2 9F.
@@ -94,7 +91,7 @@ void TerminalParser::feed(std::string_view text, Handler& handler) {
             at = end;
             continue;
         }
-        const std::size_t length = std::min(characterLength(text[at]), text.size() - at);
+        const std::size_t length = std::min(utf8::characterLength(text[at]), text.size() - at);
         const std::string_view one = text.substr(at, length);
         at += length;
         if (isC1(one, 0)) {

@@ -21,7 +21,8 @@ std::string bounded(std::size_t bound, const std::string& text, std::size_t piec
                     std::size_t startLength = 0,
                     std::size_t markRunBound = std::numeric_limits<std::size_t>::max()) {
     LineBound lines(bound, markRunBound);
-    lines.restart(startLength);
+    // A line already begun: its bytes came before and are not part of what is checked.
+    lines.feed(std::string(startLength, 'p'));
     std::string out;
     for (std::size_t from = 0; from < text.size();) {
         std::size_t to = std::min(text.size(), from + piece);
