@@ -1,6 +1,7 @@
 #include "widgets/application.h"
 
 #include "widgets/accessible_press.h"
+#include "widgets/glib_handles.h"
 #include "widgets/notification.h"
 #include "widgets/picture.h"
 #include "widgets/session_bus.h"
@@ -27,7 +28,7 @@ Application* currentApplication = nullptr;
 // start: that may fork, to launch a session bus for the accessibility bridge, and a fork beside
 // a running thread can leave the child waiting on a lock that thread held.
 void startReadingFonts() {
-    g_object_unref(gdk_pango_context_get());
+    const OwnedObject<PangoContext> context{gdk_pango_context_get()};
 }
 
 } // namespace
