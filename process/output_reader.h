@@ -14,7 +14,7 @@
 namespace process {
 
 // Reads a child's output on the event loop of this thread (GLib's default main context) as soon
-// as it comes, so that the child never waits for a full pipe, and hands it to a sink. Nothing
+// as it comes, so that the child never waits for a full pipe, and hands it to its sinks. Nothing
 // here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends.
 //
 // Each wake reads at most `readsPerWake` reads of `readSize` bytes, so that the loop answers
