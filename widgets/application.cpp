@@ -115,14 +115,13 @@ void Application::dispatch(const Handler& handler, Object& sender) noexcept {
 
 GtkWindow* Application::activeWindow() {
     GtkWindow* active = nullptr;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* item = toplevels; item; item = item->next) {
+    const OwnedList toplevels{gtk_window_list_toplevels()};
+    for (GList* item = toplevels.get(); item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
         if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) {
             active = window;
         }
     }
-    g_list_free(toplevels);
     if (!active && currentApplication && currentApplication->mainForm_ &&
         currentApplication->mainForm_->window()) {
         active = GTK_WINDOW(currentApplication->mainForm_->window());

@@ -13,6 +13,8 @@ template <auto release> struct Releaser {
 };
 using OwnedText = std::unique_ptr<gchar, Releaser<g_free>>;
 using OwnedError = std::unique_ptr<GError, Releaser<g_error_free>>;
+// A list whose cells are ours; what they point to is not.
+using OwnedList = std::unique_ptr<GList, Releaser<g_list_free>>;
 using OwnedVariant = std::unique_ptr<GVariant, Releaser<g_variant_unref>>;
 using OwnedConnection = std::unique_ptr<GDBusConnection, Releaser<g_object_unref>>;
 using OwnedCancellable = std::unique_ptr<GCancellable, Releaser<g_object_unref>>;
