@@ -95,8 +95,6 @@ class TFormtidyFetchDesk : public widgets::Form {
     bool commandWhole();
     bool numberAccepted(const NumberOption& number);
     void runCommand(const std::string& commandLine);
-    // The text area emptied and in the colours of a run.
-    void clearForOutput();
 
     const NumberOption connections_;
     const NumberOption bandwidth_;

@@ -2,15 +2,12 @@
 
 #include "process/child_exec.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -123,14 +120,6 @@ class AllSignalsBlocked {
     sigset_t previous_{};
 };
 
-using Clock = std::chrono::steady_clock;
-
-// Rounded up, so that a wait never ends just short of its deadline.
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1 << 30));
-}
-
 } // namespace
 
 ChildProcess::ChildProcess(std::string path, std::vector<std::string> arguments) {
@@ -213,14 +202,6 @@ bool ChildProcess::running() {
     return false;
 }
 
-std::uint32_t ChildProcess::bytesWaiting() const {
-    int count = 0;
-    if (::ioctl(output_.get(), FIONREAD, &count) != 0 || count < 0) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(count);
-}
-
 std::size_t ChildProcess::pipeCapacity() const {
     const int capacity = output_.valid() ? ::fcntl(output_.get(), F_GETPIPE_SZ) : -1;
     // Linux has had F_GETPIPE_SZ since 2.6.35; before that a pipe held 64 KiB.
@@ -250,25 +231,6 @@ int ChildProcess::read(char* buffer, int count) {
         got = ::read(output_.get(), buffer, static_cast<size_t>(count));
     } while (got < 0 && errno == EINTR);
     return got > 0 ? static_cast<int>(got) : 0;
-}
-
-bool ChildProcess::waitForOutput(int timeoutMs) {
-    return waitForOutput(timeoutMs < 0 ? Clock::time_point::max()
-                                       : Clock::now() + std::chrono::milliseconds(timeoutMs));
-}
-
-bool ChildProcess::waitForOutput(Clock::time_point deadline) {
-    pollfd watched{output_.get(), POLLIN, 0};
-    for (;;) {
-        const int wait = deadline == Clock::time_point::max() ? -1 : millisecondsUntil(deadline);
-        const int ready = ::poll(&watched, 1, wait);
-        if (ready > 0) {
-            return true; // POLLIN, or POLLHUP once every writer has gone
-        }
-        if (ready == 0 || errno != EINTR) {
-            return false;
-        }
-    }
 }
 
 } // namespace process

@@ -2,9 +2,7 @@
 
 #include "process/unique_fd.h"
 
-#include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,8 +27,8 @@ class StartError : public std::runtime_error {
 // pipe, in the order written. Its standard input is empty, so it can never wait for input we do
 // not send. It runs as the leader of a session of its own, without a controlling terminal, so
 // that what it signals to its own group never reaches us. It inherits our environment and
-// working directory. Only read() and waitForOutput() may wait, and only when asked to; an event
-// loop waits on outputFd() and endFd() instead.
+// working directory. Only read() may wait; an event loop waits on outputFd() and endFd()
+// instead.
 class ChildProcess {
   public:
     // Starts `path` with the argument vector path, arguments... and returns at once, without
@@ -52,9 +50,6 @@ class ChildProcess {
     // child before we could (SIGCHLD ignored, or someone else's waitpid).
     std::optional<int> waitStatus() const { return waitStatus_; }
 
-    // Bytes that a read() would deliver at once; 0 when there are none or the system cannot
-    // tell.
-    std::uint32_t bytesWaiting() const;
     // How many bytes the output pipe holds at most: all that the child itself can have written
     // and we not yet read once it has ended. The pipe is made `pipeRoom` large where the system
     // lets it (Linux allows up to 1 MiB unprivileged), so that a child writes on while the
@@ -80,12 +75,6 @@ class ChildProcess {
     // for more; when nothing is, waits until bytes arrive or every writer of the pipe has closed
     // it. Returns 0 at that end and on failure.
     int read(char* buffer, int count);
-
-    // Waits until read() would not block, that is until bytes wait or the output has ended, or
-    // until the deadline (for ever if it is time_point::max()). False when the time ran out.
-    bool waitForOutput(std::chrono::steady_clock::time_point deadline);
-    // The same for at most timeoutMs milliseconds, for ever if negative.
-    bool waitForOutput(int timeoutMs);
 
     // The child's process id, also after it has ended; it is also the id of its process group.
     pid_t pid() const { return pid_; }

@@ -1,97 +1,74 @@
 #include "process/output_reader.h"
 
-#include <glib-unix.h>
-#include <glib.h>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace process {
 
 namespace {
 
-GSource* attach(GSource* source, int priority, GSourceFunc callback, void* data) {
-    g_source_set_priority(source, priority);
-    g_source_set_callback(source, callback, data, nullptr);
-    g_source_attach(source, nullptr);
-    return source;
-}
+// Without a descriptor for the child's end, its end is looked for this often.
+constexpr std::chrono::milliseconds endLookedForEvery{100};
 
-GSource* watch(int fd, GIOCondition condition, int priority, GUnixFDSourceFunc callback,
-               void* data) {
-    return attach(g_unix_fd_source_new(fd, condition), priority,
-                  reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(callback)), data);
-}
-
-GSource* timeout(std::chrono::milliseconds after, int priority, GSourceFunc callback, void* data) {
-    return attach(g_timeout_source_new(static_cast<guint>(after.count())), priority, callback,
-                  data);
-}
-
-void drop(GSource*& source) {
-    if (source) {
-        g_source_destroy(source);
-        g_source_unref(source);
-        source = nullptr;
-    }
+OutputReader& reader(gpointer data) {
+    return *static_cast<OutputReader*>(data);
 }
 
 } // namespace
 
-OutputReader::OutputReader(ChildProcess& child, int priority, Sink sink,
-                           std::function<void()> changed)
-    : child_(child), priority_(priority), sink_(std::move(sink)), changed_(std::move(changed)),
-      gathers_(child.pipeCapacity() >= gatherRoom) {
+OutputReader::OutputReader(ChildProcess& child, int priority,
+                           std::vector<std::reference_wrapper<OutputSink>> sinks)
+    : child_(child), priority_(priority), canGather_(child.pipeCapacity() >= gatherRoom),
+      sinks_(std::move(sinks)) {
     watchOutput();
-    if (child.endFd() >= 0) {
-        end_ = watch(child.endFd(), G_IO_IN, priority, &OutputReader::onEnd, this);
-    } else {
-        // Without a descriptor for the child's end, its end is looked for now and then.
-        end_ = timeout(std::chrono::milliseconds(100), priority, &OutputReader::onTimer, this);
-    }
+    end_ =
+        child.endFd() >= 0
+            ? LoopSource::watch(child.endFd(), G_IO_IN, priority, &OutputReader::onEnd, this)
+            : LoopSource::timeout(endLookedForEvery, priority, &OutputReader::onEndLookedFor, this);
 }
 
-OutputReader::~OutputReader() {
-    for (GSource** source : {&output_, &end_, &quiet_, &longest_, &resume_}) {
-        drop(*source);
-    }
+gboolean OutputReader::onOutput(gint, GIOCondition, gpointer self) {
+    reader(self).readWhatWaits();
+    return G_SOURCE_CONTINUE; // the reader lets go of its sources itself
 }
 
-gboolean OutputReader::onOutput(gint, GIOCondition, gpointer reader) {
-    static_cast<OutputReader*>(reader)->readWhatWaits();
-    return G_SOURCE_CONTINUE; // readWhatWaits drops the source itself when it is done with it
-}
-
-gboolean OutputReader::onEnd(gint, GIOCondition, gpointer reader) {
-    auto* self = static_cast<OutputReader*>(reader);
-    if (!self->child_.running()) {
-        self->childEnded();
-    }
+gboolean OutputReader::onEnd(gint, GIOCondition, gpointer self) {
+    reader(self).lookForEnd();
     return G_SOURCE_CONTINUE;
 }
 
-// The timeouts: the end looked for without a descriptor, the quiet and the longest wait.
-gboolean OutputReader::onTimer(gpointer reader) {
-    auto* self = static_cast<OutputReader*>(reader);
-    if (!self->ended_) {
-        if (!self->child_.running()) {
-            self->childEnded();
-        }
-        return G_SOURCE_CONTINUE;
-    }
-    self->finish();
+gboolean OutputReader::onEndLookedFor(gpointer self) {
+    reader(self).lookForEnd();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OutputReader::onGathered(gpointer self) {
+    reader(self).stopGathering();
+    reader(self).readWhatWaits();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OutputReader::onQuiet(gpointer self) {
+    reader(self).finish();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OutputReader::onLongest(gpointer self) {
+    reader(self).finish();
     return G_SOURCE_CONTINUE;
 }
 
 void OutputReader::readWhatWaits() {
     thread_local std::vector<char> buffer(readSize);
-    for (int reads = 0; reads < readsPerWake && !done_; ++reads) {
+    for (int reads = 0; reads < readsPerWake && !done(); ++reads) {
         // The end counts from when the child ended, not from when its watch is next handled:
         // what a flood in the background writes meanwhile is not the child's own.
-        if (!ended_ && !child_.running()) {
-            childEnded();
+        if (state_ == State::Reading) {
+            lookForEnd();
         }
+        const bool draining = state_ == State::Draining;
         const int wanted =
-            ended_ ? static_cast<int>(std::min<std::size_t>(left_, readSize)) : readSize;
+            draining ? static_cast<int>(std::min<std::size_t>(left_, readSize)) : readSize;
         if (wanted == 0) {
             finish();
             return;
@@ -101,77 +78,83 @@ void OutputReader::readWhatWaits() {
             return;
         }
         if (read.kind == ChildProcess::Read::Kind::Ended) {
-            pipeEnded_ = true;
-            drop(output_);
-            if (ended_) {
+            output_.reset();
+            if (draining) {
                 finish();
             }
             return;
         }
-        if (ended_) {
+        if (draining) {
             left_ -= static_cast<std::size_t>(read.count);
             armQuiet();
         }
-        // The sink may run a loop of its own, which reads other children meanwhile.
-        sink_({buffer.data(), static_cast<std::size_t>(read.count)});
-        if (reads == 0 && read.count < trickleBytes && gathers_ && !ended_ && !done_ && output_) {
-            pause();
+        hand({buffer.data(), static_cast<std::size_t>(read.count)});
+        if (reads == 0 && read.count < trickleBytes && canGather_ && state_ == State::Reading) {
+            gather();
             return;
         }
     }
 }
 
-void OutputReader::watchOutput() {
-    output_ = watch(child_.outputFd(), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), priority_,
-                    &OutputReader::onOutput, this);
-}
-
-void OutputReader::pause() {
-    drop(output_);
-    resume_ = timeout(trickleWait, priority_, &OutputReader::onResume, this);
-}
-
-void OutputReader::resume() {
-    if (resume_) {
-        drop(resume_);
-        watchOutput();
+void OutputReader::hand(std::string_view bytes) {
+    for (OutputSink& sink : sinks_) {
+        sink.feed(bytes);
     }
 }
 
-gboolean OutputReader::onResume(gpointer reader) {
-    auto* self = static_cast<OutputReader*>(reader);
-    self->resume();
-    self->readWhatWaits();
-    return G_SOURCE_CONTINUE; // resume() has dropped the source
+void OutputReader::lookForEnd() {
+    if (!child_.running()) {
+        childEnded();
+    }
+}
+
+void OutputReader::watchOutput() {
+    output_ = LoopSource::watch(child_.outputFd(), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                                priority_, &OutputReader::onOutput, this);
+}
+
+void OutputReader::gather() {
+    output_.reset();
+    gathered_ = LoopSource::timeout(trickleWait, priority_, &OutputReader::onGathered, this);
+    state_ = State::Gathering;
+}
+
+void OutputReader::stopGathering() {
+    if (state_ == State::Gathering) {
+        gathered_.reset();
+        watchOutput();
+        state_ = State::Reading;
+    }
 }
 
 void OutputReader::childEnded() {
-    ended_ = true;
-    drop(end_);
-    resume();
-    if (pipeEnded_) {
+    stopGathering();
+    end_.reset();
+    if (!output_) { // every writer has closed the pipe already
         finish();
         return;
     }
+    state_ = State::Draining;
     left_ = child_.pipeCapacity() + readSize;
     armQuiet();
-    longest_ = timeout(longest, priority_, &OutputReader::onTimer, this);
+    longest_ = LoopSource::timeout(longest, priority_, &OutputReader::onLongest, this);
 }
 
 void OutputReader::armQuiet() {
-    drop(quiet_);
-    quiet_ = timeout(quiet, priority_, &OutputReader::onTimer, this);
+    quiet_ = LoopSource::timeout(quiet, priority_, &OutputReader::onQuiet, this);
 }
 
 void OutputReader::finish() {
-    if (done_) {
+    if (done()) {
         return;
     }
-    done_ = true;
-    for (GSource** source : {&output_, &end_, &quiet_, &longest_, &resume_}) {
-        drop(*source);
+    state_ = State::Done;
+    for (LoopSource* source : {&output_, &end_, &gathered_, &quiet_, &longest_}) {
+        source->reset();
     }
-    changed_();
+    for (OutputSink& sink : sinks_) {
+        sink.finish();
+    }
 }
 
 } // namespace process

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "process/child_process.h"
+#include "process/loop_source.h"
+#include "process/output_sink.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <glib.h>
 #include <string_view>
+#include <vector>
 
 namespace process {
 
 // Reads a child's output on the event loop of this thread (GLib's default main context) as soon
-// as it comes, so that the child never waits for a full pipe, and hands it to a sink. Nothing
+// as it comes, so that the child never waits for a full pipe, and hands it to its sinks. Nothing
 // here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends.
 //
 // Each wake reads at most `readsPerWake` reads of `readSize` bytes, so that the loop answers
@@ -35,45 +39,52 @@ class OutputReader {
     static constexpr std::chrono::milliseconds trickleWait{4};
     static constexpr std::size_t gatherRoom = 256 << 10;
 
-    using Sink = std::function<void(std::string_view bytes)>;
-    // Starts reading at once, at the loop's `priority`; `changed` is called when done() becomes
-    // true. Both run from the loop; `sink` must not run the loop itself, which would not read
-    // this pipe meanwhile, and `changed` may.
-    OutputReader(ChildProcess& child, int priority, Sink sink, std::function<void()> changed);
-    ~OutputReader();
+    // Starts reading at once, at the loop's `priority`, and hands what it reads to each of `sinks`
+    // in turn; they are told to finish when done() becomes true. The child and the sinks must
+    // outlive the reader.
+    OutputReader(ChildProcess& child, int priority,
+                 std::vector<std::reference_wrapper<OutputSink>> sinks);
     OutputReader(const OutputReader&) = delete;
     OutputReader& operator=(const OutputReader&) = delete;
 
     // The child has ended and its output has been read to one of the ends above.
-    bool done() const { return done_; }
+    bool done() const { return state_ == State::Done; }
 
   private:
+    enum class State {
+        Reading,   // the child runs; its output is watched until every writer closes the pipe
+        Gathering, // the child runs; the watch rests for trickleWait while a trickle gathers
+        Draining,  // the child has ended: what is left in the pipe is read, to one of the ends
+        Done,
+    };
+
     static gboolean onOutput(gint fd, GIOCondition condition, gpointer reader);
     static gboolean onEnd(gint fd, GIOCondition condition, gpointer reader);
-    static gboolean onTimer(gpointer reader);
-    static gboolean onResume(gpointer reader);
+    static gboolean onEndLookedFor(gpointer reader);
+    static gboolean onGathered(gpointer reader);
+    static gboolean onQuiet(gpointer reader);
+    static gboolean onLongest(gpointer reader);
     void readWhatWaits();
+    void hand(std::string_view bytes);
+    void lookForEnd();
     void childEnded();
     void finish();
     void armQuiet();
     void watchOutput();
-    void pause();
-    void resume();
+    void gather();
+    void stopGathering();
 
     ChildProcess& child_;
-    int priority_;
-    Sink sink_;
-    std::function<void()> changed_;
-    GSource* output_ = nullptr;
-    GSource* end_ = nullptr;
-    GSource* quiet_ = nullptr;
-    GSource* longest_ = nullptr;
-    GSource* resume_ = nullptr; // while a trickle waits to gather in the pipe
-    bool ended_ = false;        // the child has ended
-    bool pipeEnded_ = false;    // every writer has closed the pipe
-    bool done_ = false;
-    bool gathers_ = false; // the pipe has the room to gather a trickle
-    std::size_t left_ = 0; // bytes the reading may still take once the child has ended
+    const int priority_;
+    const bool canGather_; // the pipe has the room to gather a trickle
+    const std::vector<std::reference_wrapper<OutputSink>> sinks_;
+    State state_ = State::Reading;
+    std::size_t left_ = 0; // while draining: the bytes the reading may still take
+    LoopSource output_;    // empty while gathering and once the pipe has ended
+    LoopSource end_;
+    LoopSource gathered_;
+    LoopSource quiet_;
+    LoopSource longest_;
 };
 
 } // namespace process

@@ -1,5 +1,7 @@
 #include "widgets/accessible_press.h"
 
+#include "widgets/glib_handles.h"
+
 #include <gtk/gtk.h>
 
 namespace widgets {
@@ -39,11 +41,7 @@ gboolean pressSoon(AtkAction* action, gint index) {
         return FALSE;
     }
     // The source holds the accessible, not the widget, which may be destroyed meanwhile.
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, pressPriority);
-    g_source_set_callback(source, clickPressed, g_object_ref(action), g_object_unref);
-    g_source_attach(source, nullptr);
-    g_source_unref(source);
+    g_idle_add_full(pressPriority, clickPressed, g_object_ref(action), g_object_unref);
     return TRUE;
 }
 
@@ -53,9 +51,8 @@ gboolean pressSoon(AtkAction* action, gint index) {
 // accessibility module's once loaded; without the module, GTK 2's accessibles do nothing and
 // stay as they are. The class stays referenced, so the table stays as changed here.
 void takeOverButtonAction() {
-    GtkWidget* button = gtk_button_new();
-    g_object_ref_sink(button);
-    AtkObject* accessible = gtk_widget_get_accessible(button);
+    const OwnedObject<GtkWidget> button{GTK_WIDGET(g_object_ref_sink(gtk_button_new()))};
+    AtkObject* accessible = gtk_widget_get_accessible(button.get());
     if (GTK_IS_ACCESSIBLE(accessible) && ATK_IS_ACTION(accessible)) {
         g_type_class_ref(G_OBJECT_TYPE(accessible));
         AtkActionIface* table = ATK_ACTION_GET_IFACE(accessible);
@@ -64,8 +61,7 @@ void takeOverButtonAction() {
             table->do_action = pressSoon;
         }
     }
-    gtk_widget_destroy(button);
-    g_object_unref(button);
+    gtk_widget_destroy(button.get());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/application.h"
 
 #include "widgets/accessible_press.h"
+#include "widgets/glib_handles.h"
 #include "widgets/notification.h"
 #include "widgets/picture.h"
 #include "widgets/session_bus.h"
@@ -27,7 +28,7 @@ Application* currentApplication = nullptr;
 // start: that may fork, to launch a session bus for the accessibility bridge, and a fork beside
 // a running thread can leave the child waiting on a lock that thread held.
 void startReadingFonts() {
-    g_object_unref(gdk_pango_context_get());
+    const OwnedObject<PangoContext> context{gdk_pango_context_get()};
 }
 
 } // namespace
@@ -114,14 +115,13 @@ void Application::dispatch(const Handler& handler, Object& sender) noexcept {
 
 GtkWindow* Application::activeWindow() {
     GtkWindow* active = nullptr;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* item = toplevels; item; item = item->next) {
+    const OwnedList toplevels{gtk_window_list_toplevels()};
+    for (GList* item = toplevels.get(); item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
         if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) {
             active = window;
         }
     }
-    g_list_free(toplevels);
     if (!active && currentApplication && currentApplication->mainForm_ &&
         currentApplication->mainForm_->window()) {
         active = GTK_WINDOW(currentApplication->mainForm_->window());

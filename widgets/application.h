@@ -64,7 +64,6 @@ class Application {
 
     // The window dialogs belong to: the active one, else the main window.
     static GtkWindow* activeWindow();
-    Form* mainForm() const { return mainForm_.get(); }
 
     // The connection to the desktop session's bus that everything the program tells the desktop
     // shares, made when first needed, and the notifications sent over it.

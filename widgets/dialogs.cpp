@@ -2,6 +2,7 @@
 
 #include "logic/line_ends.h"
 #include "widgets/application.h"
+#include "widgets/glib_handles.h"
 #include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
@@ -29,14 +30,13 @@ struct DialogKind {
 // GTK wraps a message dialog's text at a width of its own choosing; without wrapping, the dialog
 // grows as wide as the longest line.
 void setLineWrap(GtkWidget* dialog, bool wrap) {
-    GList* parts = gtk_container_get_children(
-        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
-    for (GList* part = parts; part; part = part->next) {
+    const OwnedList parts{gtk_container_get_children(
+        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))))};
+    for (GList* part = parts.get(); part; part = part->next) {
         if (GTK_IS_LABEL(part->data)) {
             gtk_label_set_line_wrap(GTK_LABEL(part->data), wrap);
         }
     }
-    g_list_free(parts);
 }
 
 int run(const DialogKind& kind, std::string_view text) {

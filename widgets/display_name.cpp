@@ -1,13 +1,11 @@
 #include "widgets/display_name.h"
 
-#include <glib.h>
-#include <memory>
+#include "widgets/glib_handles.h"
 
 namespace widgets {
 
 std::string displayName(const std::string& path) {
-    const std::unique_ptr<gchar, decltype(&g_free)> name{g_filename_display_name(path.c_str()),
-                                                         &g_free};
+    const OwnedText name{g_filename_display_name(path.c_str())};
     return name.get();
 }
 

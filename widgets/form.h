@@ -36,7 +36,6 @@ class Form : public Object {
                                " of that kind");
     }
     GtkWidget* window() const { return window_; }
-    const FormDefinition& definition() const { return definition_; }
     // When the window is not active: sets its urgency hint until it becomes active and sends
     // one desktop notification with the application's title as summary and `body` as its text;
     // never blocks. Does nothing while the window is active. Clicking the notification brings

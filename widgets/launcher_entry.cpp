@@ -1,5 +1,6 @@
 #include "widgets/launcher_entry.h"
 
+#include "process/loop_source.h"
 #include "widgets/application.h"
 #include "widgets/glib_handles.h"
 #include "widgets/session_bus.h"
@@ -41,11 +42,6 @@ struct LauncherEntry::State : std::enable_shared_from_this<State> {
           interval(atMostEvery) {}
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() {
-        if (timer != 0) {
-            g_source_remove(timer);
-        }
-    }
 
     SessionBus& bus;
     const std::string appUri;
@@ -55,7 +51,7 @@ struct LauncherEntry::State : std::enable_shared_from_this<State> {
     Shown sent; // as the desktop was last told
     // The start of the interval that holds later values back.
     std::optional<Clock::time_point> lastSending;
-    guint timer = 0; // while a value is held back
+    process::LoopSource timer; // while a value is held back
 
     // Tells the desktop what is wanted, once connected; a value that changes meanwhile goes
     // instead.
@@ -89,7 +85,7 @@ struct LauncherEntry::State : std::enable_shared_from_this<State> {
 
     static gboolean timeCame(gpointer self) {
         auto* state = static_cast<State*>(self);
-        state->timer = 0;
+        state->timer.reset();
         state->sendNow();
         return G_SOURCE_REMOVE;
     }
@@ -111,7 +107,7 @@ LauncherEntry::~LauncherEntry() {
 void LauncherEntry::show(double progress) {
     State& state = *state_;
     state.wanted = {true, std::clamp(progress, 0.0, 1.0)};
-    if (state.timer != 0) {
+    if (state.timer) {
         return; // the value goes when the time comes
     }
     if (state.wanted == state.sent) {
@@ -123,15 +119,15 @@ void LauncherEntry::show(double progress) {
     }
     const auto due = *state.lastSending + state.interval;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
-    state.timer =
-        g_timeout_add(static_cast<guint>(std::max(wait.count(), 1L)), &State::timeCame, &state);
+    state.timer = process::LoopSource::timeout(std::max(wait, std::chrono::milliseconds(1)),
+                                               G_PRIORITY_DEFAULT, &State::timeCame, &state);
 }
 
 void LauncherEntry::hide() {
     State& state = *state_;
-    if (state.timer != 0) {
+    if (state.timer) {
         // The value held back is the last one: the desktop gets it before the entry hides.
-        g_source_remove(std::exchange(state.timer, 0));
+        state.timer.reset();
         state.sendNow();
     }
     // Nothing went out yet: the desktop has nothing to take away.

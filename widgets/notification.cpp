@@ -42,7 +42,7 @@ std::shared_ptr<GVariant> notifyParameters(const DesktopNotification& notificati
     GVariant* parameters = g_variant_ref_sink(
         g_variant_new("(susss^asa{sv}i)", application.c_str(), guint32{0}, icon.c_str(),
                       summary.c_str(), body.c_str(), actions, &hints, gint32{-1}));
-    return {parameters, &g_variant_unref};
+    return OwnedVariant{parameters};
 }
 
 } // namespace

@@ -43,10 +43,6 @@ OutputFeed::OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery)
 }
 
 OutputFeed::~OutputFeed() {
-    if (frame_) {
-        g_source_destroy(frame_);
-        g_source_unref(frame_);
-    }
     std::erase(feeds(), this);
     // The run around this one shows what it queued meanwhile, its current line anew: this
     // one's run wrote over it.
@@ -108,18 +104,15 @@ void OutputFeed::arm() {
     const auto due = lastFrame_ + frame;
     const auto wait = std::max(Clock::duration::zero(), due - Clock::now());
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    frame_ = g_timeout_source_new(static_cast<guint>(milliseconds));
     // Below redrawing: when a frame and a redraw are due together, the redraw goes first, so
     // that a key typed into a field meanwhile is drawn before this frame's work, not after it.
-    g_source_set_priority(frame_, framePriority);
-    g_source_set_callback(frame_, &OutputFeed::onFrame, this, nullptr);
-    g_source_attach(frame_, nullptr);
+    frame_ = process::LoopSource::timeout(std::chrono::milliseconds(milliseconds), framePriority,
+                                          &OutputFeed::onFrame, this);
 }
 
 int OutputFeed::onFrame(void* feed) {
     auto* self = static_cast<OutputFeed*>(feed);
-    g_source_unref(self->frame_);
-    self->frame_ = nullptr;
+    self->frame_.reset();
     self->showFrame();
     self->arm();
     return G_SOURCE_REMOVE;

@@ -2,13 +2,13 @@
 
 #include "logic/output_queue.h"
 #include "logic/utf8_stream.h"
+#include "process/loop_source.h"
+#include "process/output_sink.h"
 #include "widgets/memo.h"
 
 #include <chrono>
 #include <optional>
 #include <string_view>
-
-typedef struct _GSource GSource;
 
 namespace widgets {
 
@@ -30,7 +30,7 @@ namespace widgets {
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the
 // inner run's complete.
-class OutputFeed {
+class OutputFeed final : public process::OutputSink {
   public:
     static constexpr std::chrono::microseconds frame{16'667};
     static constexpr std::chrono::microseconds frameWork{8'000};
@@ -48,9 +48,9 @@ class OutputFeed {
     OutputFeed& operator=(const OutputFeed&) = delete;
 
     // Bytes as the command wrote them, cut anywhere.
-    void feed(std::string_view bytes);
+    void feed(std::string_view bytes) override;
     // The command's output has ended: what is held back of a cut character is shown as U+FFFD.
-    void finish();
+    void finish() override;
     // Everything fed so far is in the area.
     bool shown() const { return queue_.empty(); }
     // While held, the area takes nothing, as from a window far slower than the output: what
@@ -71,7 +71,7 @@ class OutputFeed {
     bool held_ = false;
     bool finished_ = false; // no more output comes: a wide current line shows at the next frame
     std::size_t droppedBefore_ = 0; // lines the queue had let go when the area last took some
-    GSource* frame_ = nullptr;
+    process::LoopSource frame_;
     std::chrono::steady_clock::time_point lastFrame_{};
     // The last showing of a wide current line; none yet, so that the first one is due at once.
     std::optional<std::chrono::steady_clock::time_point> lastWideLine_;

@@ -1,5 +1,7 @@
 #include "widgets/screen_style_gtk3.h"
 
+#include "widgets/glib_handles.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,8 +38,8 @@ std::string themeName(GtkSettings* settings) {
     } else {
         gchar* chosen = nullptr;
         g_object_get(settings, "gtk-theme-name", &chosen, nullptr);
-        name = chosen ? chosen : "";
-        g_free(chosen);
+        const OwnedText owned{chosen};
+        name = owned ? owned.get() : "";
     }
     return name.empty() ? "Adwaita" : name;
 }
@@ -50,10 +52,6 @@ bool drawsAdwaitaTicks(GtkSettings* settings) {
            g_resources_get_info(adwaitaTick, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr,
                                 nullptr);
 }
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
 
 // One screen's style sheet, taken once: GTK restyles every widget of the screen when a sheet of
 // the screen changes.
@@ -73,10 +71,6 @@ class ScreenStyle {
     ScreenStyle& operator=(const ScreenStyle&) = delete;
 
   private:
-    struct Unref {
-        void operator()(gpointer object) const { g_object_unref(object); }
-    };
-
     void load() {
         std::string css = fittingSizes;
         if (drawsAdwaitaTicks(settings_.get())) {
@@ -86,7 +80,7 @@ class ScreenStyle {
         }
         GError* rawError = nullptr;
         if (!gtk_css_provider_load_from_data(provider_.get(), css.c_str(), -1, &rawError)) {
-            std::unique_ptr<GError, ErrorFree> error{rawError};
+            const OwnedError error{rawError};
             throw std::logic_error("style sheet '" + css + "' refused: " + error->message);
         }
     }
@@ -100,9 +94,9 @@ class ScreenStyle {
         }
     }
 
-    std::unique_ptr<GtkCssProvider, Unref> provider_;
-    std::unique_ptr<GtkSettings, Unref> settings_; // the screen's; held, as the screen's data
-                                                   // may go before this
+    OwnedObject<GtkCssProvider> provider_;
+    OwnedObject<GtkSettings> settings_; // the screen's; held, as the screen's data
+                                        // may go before this
     gulong themeHandler_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "widgets/application.h"
 #include "widgets/display_name.h"
+#include "widgets/glib_handles.h"
 #include "widgets/toolkit.h"
 
 #include <climits>
@@ -12,11 +13,6 @@
 namespace widgets {
 
 namespace {
-
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using OwnedText = std::unique_ptr<gchar, GFreeDeleter>;
 
 std::string resolved(const char* path) {
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);

@@ -1,5 +1,6 @@
 #include "widgets/session_bus.h"
 
+#include "process/loop_source.h"
 #include "widgets/glib_handles.h"
 
 #include <string>
@@ -41,16 +42,13 @@ struct SessionBus::State {
     gulong closedHandler = 0;
     OwnedCancellable attempt; // from the start of an attempt to its end, given up or not
     std::string attemptAddress;
-    guint giveUpTimer = 0; // while the attempt may still take its time
+    process::LoopSource giveUpTimer; // while the attempt may still take its time
     std::vector<std::pair<const void*, Use>> waiting;
 
     State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-        if (giveUpTimer != 0) {
-            g_source_remove(giveUpTimer);
-        }
         if (attempt) {
             g_cancellable_cancel(attempt.get()); // its callback finds this gone
         }
@@ -82,8 +80,8 @@ struct SessionBus::State {
     void startAttempt(const std::string& to, const std::shared_ptr<State>& self) {
         attempt.reset(g_cancellable_new());
         attemptAddress = to;
-        giveUpTimer =
-            g_timeout_add(static_cast<guint>(timeouts.connect.count()), &State::giveUp, this);
+        giveUpTimer = process::LoopSource::timeout(timeouts.connect, G_PRIORITY_DEFAULT,
+                                                   &State::giveUp, this);
         g_dbus_connection_new_for_address(
             to.c_str(),
             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -105,7 +103,7 @@ struct SessionBus::State {
 
     static gboolean giveUp(gpointer self) {
         auto* state = static_cast<State*>(self);
-        state->giveUpTimer = 0;
+        state->giveUpTimer.reset();
         // The attempt itself ends in its callback, which the cancellation brings soon; until
         // then no other attempt starts, so that a hanging one never has company.
         g_cancellable_cancel(state->attempt.get());
@@ -125,9 +123,7 @@ struct SessionBus::State {
             }
             return;
         }
-        if (state->giveUpTimer != 0) {
-            g_source_remove(std::exchange(state->giveUpTimer, 0));
-        }
+        state->giveUpTimer.reset();
         state->attempt.reset();
         if (made) {
             state->adopt(std::move(made), std::move(state->attemptAddress));

@@ -34,6 +34,7 @@ class SessionBus {
     void forget(const void* client);
 
     // Whether a connection is open now; a closed one is dropped as soon as it is seen closed.
+    // Only tests ask: it shows them that a bus that went away is let go and a new one made.
     bool connected() const;
     const Timeouts& timeouts() const;
     // Tests shorten the timeouts, so that what is given up is given up soon.

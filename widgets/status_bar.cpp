@@ -1,5 +1,6 @@
 #include "widgets/status_bar.h"
 
+#include "widgets/glib_handles.h"
 #include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
@@ -16,13 +17,12 @@ StatusBar::StatusBar(const ControlDefinition& definition)
 }
 
 std::string StatusBar::panelText() const {
-    GList* children = gtk_container_get_children(
-        GTK_CONTAINER(gtk_statusbar_get_message_area(GTK_STATUSBAR(widget()))));
+    const OwnedList children{gtk_container_get_children(
+        GTK_CONTAINER(gtk_statusbar_get_message_area(GTK_STATUSBAR(widget()))))};
     std::string text;
     if (children && GTK_IS_LABEL(children->data)) {
         text = gtk_label_get_text(GTK_LABEL(children->data));
     }
-    g_list_free(children);
     return text;
 }
 

@@ -1,5 +1,6 @@
 // The GTK 2 side of the toolkit differences: styles set on the widgets, stock buttons.
 
+#include "widgets/glib_handles.h"
 #include "widgets/toolkit.h"
 
 #include <algorithm>
@@ -184,12 +185,11 @@ GtkWidget* newColumn() {
 }
 
 void setFocusOrder(GtkWidget* container, const std::vector<GtkWidget*>& order) {
-    GList* chain = nullptr;
+    OwnedList chain;
     for (GtkWidget* widget : order) {
-        chain = g_list_append(chain, widget);
+        chain.reset(g_list_append(chain.release(), widget));
     }
-    gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
-    g_list_free(chain);
+    gtk_container_set_focus_chain(GTK_CONTAINER(container), chain.get());
 }
 
 const char* captionOf(StandardButton button) {

@@ -3,6 +3,7 @@
 // whose rules select their own style class; so nothing leaks into other windows (the dialogs,
 // the folder chooser). The focus order is kept by the containers' focus handlers.
 
+#include "widgets/glib_handles.h"
 #include "widgets/screen_style_gtk3.h"
 #include "widgets/toolkit.h"
 
@@ -26,10 +27,6 @@ std::string cssColor(Rgb c) {
            std::to_string(c.blue) + ")";
 }
 
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-
 // Each widget has one style sheet per purpose; setting it again replaces the rules, so a colour
 // set twice leaves no stale rule behind.
 void restyle(GtkWidget* widget, const char* purpose, const std::string& css) {
@@ -43,7 +40,7 @@ void restyle(GtkWidget* widget, const char* purpose, const std::string& css) {
     }
     GError* rawError = nullptr;
     if (!gtk_css_provider_load_from_data(provider, css.c_str(), -1, &rawError)) {
-        std::unique_ptr<GError, ErrorFree> error{rawError};
+        const OwnedError error{rawError};
         throw std::logic_error("style sheet '" + css + "' refused: " + error->message);
     }
 }

@@ -24,20 +24,18 @@ struct Read {
 Read readAll(ChildProcess& child, const std::function<void()>& slowSink = {}) {
     Read read;
     std::size_t thisWake = 0;
-    const OutputReader reader(
-        child, G_PRIORITY_DEFAULT,
-        [&](std::string_view bytes) {
-            read.output.append(bytes);
-            read.largestRead = std::max(read.largestRead, bytes.size());
-            thisWake += bytes.size();
-            if (!child.running()) {
-                read.bytesAfterTheEnd += bytes.size();
-            }
-            if (slowSink) {
-                slowSink();
-            }
-        },
-        [] {});
+    CallSink sink([&](std::string_view bytes) {
+        read.output.append(bytes);
+        read.largestRead = std::max(read.largestRead, bytes.size());
+        thisWake += bytes.size();
+        if (!child.running()) {
+            read.bytesAfterTheEnd += bytes.size();
+        }
+        if (slowSink) {
+            slowSink();
+        }
+    });
+    const OutputReader reader(child, G_PRIORITY_DEFAULT, {sink});
     bool gaveUp = false;
     const guint giveUp = g_timeout_add_seconds(
         30, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },

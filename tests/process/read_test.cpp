@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,7 +13,6 @@ namespace process::test {
 namespace {
 
 using namespace std::string_literals;
-using Clock = std::chrono::steady_clock;
 
 std::string numbersUpTo(int last) {
     std::string text;
@@ -76,24 +74,36 @@ class GatedChild : public ::testing::Test {
     bool opened_ = false;
 };
 
+// What readAvailable() found, as text: the bytes, "(nothing)" or "(ended)".
+std::string readAvailable(ChildProcess& child, int count) {
+    std::string buffer(static_cast<size_t>(count), '\0');
+    const ChildProcess::Read read = child.readAvailable(buffer.data(), count);
+    switch (read.kind) {
+    case ChildProcess::Read::Kind::Nothing:
+        return "(nothing)";
+    case ChildProcess::Read::Kind::Ended:
+        return "(ended)";
+    case ChildProcess::Read::Kind::Data:
+        break;
+    }
+    buffer.resize(static_cast<size_t>(read.count));
+    return buffer;
+}
+
 TEST_F(GatedChild, ReadReturnsWhatIsWaitingAndZeroAtTheEnd) {
-    ASSERT_TRUE(child_->waitForOutput(10000));
-    EXPECT_EQ(child_->bytesWaiting(), 3u);
-    EXPECT_EQ(readSome(*child_, 2), "ab");
-    EXPECT_EQ(child_->bytesWaiting(), 1u);
-    EXPECT_EQ(readSome(*child_, 100), "c");
+    EXPECT_EQ(readSome(*child_, 2), "ab"); // waits for it
+    EXPECT_EQ(readAvailable(*child_, 100), "c");
     EXPECT_EQ(readSome(*child_, 0), "");
 
     EXPECT_TRUE(child_->running());
-    EXPECT_EQ(child_->bytesWaiting(), 0u);
-    EXPECT_FALSE(child_->waitForOutput(50));
+    // An empty pipe that the child still holds open is no end.
+    EXPECT_EQ(readAvailable(*child_, 100), "(nothing)");
 
     open();
     EXPECT_EQ(readSome(*child_, 100), "def"); // waits for it
     EXPECT_EQ(readSome(*child_, 100), "");
     EXPECT_EQ(readSome(*child_, 100), "");
-    EXPECT_TRUE(child_->waitForOutput(0));
-    EXPECT_EQ(child_->bytesWaiting(), 0u);
+    EXPECT_EQ(readAvailable(*child_, 100), "(ended)");
 }
 
 void onAlarm(int) {}
@@ -120,37 +130,14 @@ class SignalStorm {
     struct sigaction oldAction_ {};
 };
 
-TEST_F(GatedChild, SignalsInterruptNeitherTheTimeoutNorAWaitingRead) {
+TEST_F(GatedChild, SignalsDoNotInterruptAWaitingRead) {
     ASSERT_EQ(readSome(*child_, 3), "abc");
     SignalStorm storm;
-    const auto started = Clock::now();
-    EXPECT_FALSE(child_->waitForOutput(300));
-    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_EQ(readAvailable(*child_, 100), "(nothing)");
 
     ChildProcess late = startBash("sleep 0.3; printf late");
     EXPECT_EQ(readSome(late, 100), "late");
     waitUntilEnded(late);
-}
-
-// A background process left by the command keeps the output open after the shell has ended;
-// waiting for output must give up after the time asked for.
-TEST(Read, WaitForOutputGivesUpWhileABackgroundProcessHoldsTheOutput) {
-    ChildProcess child = startBash("sleep 30 & echo $!");
-    std::string line;
-    while (line.find('\n') == std::string::npos) {
-        const std::string more = readSome(child, 100);
-        ASSERT_FALSE(more.empty());
-        line += more;
-    }
-    const pid_t background = std::stoi(line);
-    waitUntilEnded(child);
-    const auto started = Clock::now();
-    EXPECT_FALSE(child.waitForOutput(200));
-    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(200));
-
-    ASSERT_EQ(::kill(background, SIGKILL), 0);
-    EXPECT_TRUE(child.waitForOutput(10000));
-    EXPECT_EQ(readSome(child, 100), "");
 }
 
 } // namespace

@@ -53,8 +53,8 @@ void waitUntilEnded(ChildProcess& child) {
 
 std::string collectOutput(ChildProcess& child) {
     std::string output;
-    const OutputReader reader(
-        child, G_PRIORITY_DEFAULT, [&](std::string_view bytes) { output.append(bytes); }, [] {});
+    CallSink sink([&](std::string_view bytes) { output.append(bytes); });
+    const OutputReader reader(child, G_PRIORITY_DEFAULT, {sink});
     runUntilDone(reader);
     return output;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace process::test {
 
@@ -16,6 +17,17 @@ std::vector<std::string> bashArguments(const std::string& command,
                                        const std::vector<std::string>& more = {});
 // Starts /bin/bash -c command (plus any further arguments).
 ChildProcess startBash(const std::string& command, const std::vector<std::string>& more = {});
+
+// Hands what a reader reads to a function and ignores the end.
+class CallSink : public OutputSink {
+  public:
+    explicit CallSink(std::function<void(std::string_view)> take) : take_(std::move(take)) {}
+    void feed(std::string_view bytes) override { take_(bytes); }
+    void finish() override {}
+
+  private:
+    std::function<void(std::string_view)> take_;
+};
 
 // Reads the child's output as the program does, on the event loop, and returns all of it.
 // Gives up with a test failure after 30 s.
