@@ -26,7 +26,7 @@ namespace process::output_timing {
 inline constexpr int redrawPriority = G_PRIORITY_HIGH_IDLE + 20;
 // Frames go after a redraw that is due, so that what input changed is drawn before more output.
 inline constexpr int framePriority = redrawPriority + 1;
-// Reading goes after redraws and frames, yet before the layout of lines scrolled past.
+// Reading waits for redraws and frames, never for the layout of lines scrolled past.
 inline constexpr int readPriority = redrawPriority + 2;
 
 // Output is shown at most this long after it arrives, and the area takes it at most this often.

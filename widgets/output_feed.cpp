@@ -6,6 +6,8 @@
 
 namespace widgets {
 
+using namespace process::output_timing;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -15,8 +17,6 @@ std::vector<OutputFeed*>& feeds() {
     static std::vector<OutputFeed*> open;
     return open;
 }
-
-using namespace process::output_timing;
 
 // The loop's priorities are stated without GDK, for the reader's sake: they must keep their
 // places around GDK's redraw.
