@@ -3,6 +3,7 @@
 #include "bench/clocks.h"
 #include "bench/command_clock.h"
 #include "bench/figures.h"
+#include "process/output_timing.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,7 @@ class Lines {
 // Whole lines, as a frame takes them from a full queue.
 std::string pieceOfOutput() {
     std::string piece;
-    while (piece.size() + dotLine.size() + 1 <= pieceBytes) {
+    while (piece.size() + dotLine.size() + 1 <= process::output_timing::pieceBytes) {
         piece.append(dotLine).append("\n");
     }
     return piece;

@@ -55,9 +55,6 @@ std::vector<double> writeToTextLatencies(MainWindowBench& window);
 // Seconds from a child's last write just before it ends to the closing line, one per run.
 std::vector<double> endToClosingLineLatencies(MainWindowBench& window, int runs);
 
-// The most a frame takes from a run's queue in one piece.
-inline constexpr std::size_t pieceBytes = 16u << 10;
-
 struct InsertCost {
     double emptySeconds = 0; // one piece of output into an empty text area, events included
     double fullSeconds = 0;  // the same with 5 MB in the text area

@@ -59,7 +59,7 @@ class Run final : private process::OutputSink {
 // command runs sooner.
 Run::Run(const std::string& commandLine, widgets::Memo& area) try
     : child_("/bin/bash", std::vector<std::string>{"-c", commandLine}), output_(area),
-      reader_(child_, widgets::OutputFeed::readPriority(),
+      reader_(child_, process::output_timing::readPriority,
               {output_, static_cast<process::OutputSink&>(*this)}) {
     clearForOutput(area);
 } catch (...) {

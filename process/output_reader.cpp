@@ -5,10 +5,9 @@
 
 namespace process {
 
-namespace {
+using namespace output_timing;
 
-// Without a descriptor for the child's end, its end is looked for this often.
-constexpr std::chrono::milliseconds endLookedForEvery{100};
+namespace {
 
 OutputReader& reader(gpointer data) {
     return *static_cast<OutputReader*>(data);

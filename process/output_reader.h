@@ -3,8 +3,8 @@
 #include "process/child_process.h"
 #include "process/loop_source.h"
 #include "process/output_sink.h"
+#include "process/output_timing.h"
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <glib.h>
@@ -15,7 +15,8 @@ namespace process {
 
 // Reads a child's output on the event loop of this thread (GLib's default main context) as soon
 // as it comes, so that the child never waits for a full pipe, and hands it to its sinks. Nothing
-// here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends.
+// here polls: the loop sleeps until the pipe has bytes or hangs up, or the child ends. The
+// figures named below are in output_timing.h.
 //
 // Each wake reads at most `readsPerWake` reads of `readSize` bytes, so that the loop answers
 // input in between however fast the child writes. A wake that finds less than `trickleBytes`
@@ -31,14 +32,6 @@ namespace process {
 // minutes.
 class OutputReader {
   public:
-    static constexpr int readSize = 64 << 10;
-    static constexpr int readsPerWake = 8;
-    static constexpr std::chrono::milliseconds quiet{300};
-    static constexpr std::chrono::milliseconds longest{5000};
-    static constexpr int trickleBytes = 4 << 10;
-    static constexpr std::chrono::milliseconds trickleWait{4};
-    static constexpr std::size_t gatherRoom = 256 << 10;
-
     // Starts reading at once, at the loop's `priority`, and hands what it reads to each of `sinks`
     // in turn; they are told to finish when done() becomes true. The child and the sinks must
     // outlive the reader.

@@ -6,6 +6,8 @@
 
 namespace widgets {
 
+using namespace process::output_timing;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -16,11 +18,9 @@ std::vector<OutputFeed*>& feeds() {
     return open;
 }
 
-// Output frames come after redrawing and before reading (OutputFeed::readPriority).
-constexpr int framePriority = GDK_PRIORITY_REDRAW + 1;
-
-// A piece of output small enough that a frame can stop soon after its work time.
-constexpr std::size_t pieceBytes = 16u << 10;
+// The loop's priorities are stated without GDK, for the reader's sake: they must keep their
+// places around GDK's redraw.
+static_assert(redrawPriority == GDK_PRIORITY_REDRAW);
 
 // An event of the window system waits to be handled: a key press that came in the middle of a
 // frame is answered after the piece at hand, not after the rest of the frame's work.
@@ -30,14 +30,9 @@ bool inputWaits() {
 
 } // namespace
 
-int OutputFeed::readPriority() {
-    return GDK_PRIORITY_REDRAW + 2;
-}
-
 OutputFeed::OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery)
-    : memo_(memo),
-      queue_({memo.scrollback().lines, memo.scrollback().bytes, Memo::maxLineBytes,
-              Memo::maxMarkRunBytes, Memo::maxBlankRunBytes, Memo::longWordBytes}),
+    : memo_(memo), queue_({memo.scrollback().lines, memo.scrollback().bytes, Memo::maxLineBytes,
+                           Memo::maxMarkRunBytes, Memo::maxBlankRunBytes, Memo::longWordBytes}),
       wideLineEvery_(wideLineEvery) {
     feeds().push_back(this);
 }
@@ -146,7 +141,7 @@ void OutputFeed::showFrame() {
         // Once a frame, after its first piece: see Memo::followOutput. The frame in which the
         // text first grows taller than the view ends there: GTK 3 then draws the view and a
         // margin around it afresh, laying out on the way every line below the view that it has
-        // not laid out yet, which took it up to 1.4 s for the rest of a frame of long lines.
+        // not laid out yet, which for the rest of a frame of long lines costs far beyond a frame.
         if (!followed) {
             memo_.followOutput();
             followed = true;

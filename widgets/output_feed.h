@@ -4,6 +4,7 @@
 #include "logic/utf8_stream.h"
 #include "process/loop_source.h"
 #include "process/output_sink.h"
+#include "process/output_timing.h"
 #include "widgets/memo.h"
 
 #include <chrono>
@@ -13,36 +14,18 @@
 namespace widgets {
 
 // One run's output on its way into a text area: taken as it is read, queued, and shown in
-// frames.
-//
-// The display policy, as two latencies: output is shown at most one frame (16 ms) after it
-// arrives while the area keeps up, and the area takes output, and follows it to the end, at
-// most once a frame. A frame shows at most frameWork of output, less when an event of the
-// window system comes meanwhile, then leaves the rest for the next one, so that input is
-// answered in between however fast output comes; a redraw that is due goes before the next
-// frame, so that what input changed shows before more output goes in. What waits meanwhile
-// shares the area's scrollback, and the area's oldest lines go first, so that what is kept is
-// the newest lines without a hole. A line being redrawn in place that is longer than the
-// area's line bound (a progress bar drawn for a screen of tens of kilobytes) shows at most
-// every wideLineInterval, since each showing lays out all of it again, and at once when the
-// output has ended.
+// frames, as the display policy in process/output_timing.h says. What waits meanwhile shares
+// the area's scrollback, and the area's oldest lines go first, so that what is kept is the
+// newest lines without a hole.
 //
 // Runs nest: while a feed is made for the same area inside another's run, the outer one goes
 // on queueing but shows nothing until the inner one is gone, so that its output follows the
 // inner run's complete.
 class OutputFeed final : public process::OutputSink {
   public:
-    static constexpr std::chrono::microseconds frame{16'667};
-    static constexpr std::chrono::microseconds frameWork{8'000};
-    static constexpr std::chrono::milliseconds wideLineInterval{100};
-
-    // The priority at which a run reads its command's output: below redrawing, so that the
-    // window is drawn while output pours in, and above the layout of lines that have scrolled
-    // past, which would otherwise hold the command back.
-    static int readPriority();
-
     // `wideLineEvery` stands in for wideLineInterval where a test needs it longer.
-    explicit OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery = wideLineInterval);
+    explicit OutputFeed(Memo& memo, std::chrono::milliseconds wideLineEvery =
+                                        process::output_timing::wideLineInterval);
     ~OutputFeed();
     OutputFeed(const OutputFeed&) = delete;
     OutputFeed& operator=(const OutputFeed&) = delete;

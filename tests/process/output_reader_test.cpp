@@ -3,6 +3,7 @@
 // command wrote itself.
 
 #include "process/output_reader.h"
+#include "process/output_timing.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ TEST(OutputReader, ReadsEverythingInBoundedReadsAndWakes) {
         expected += std::to_string(i) + "\n";
     }
     EXPECT_EQ(read.output, expected);
-    EXPECT_LE(read.largestRead, std::size_t{OutputReader::readSize});
-    EXPECT_LE(read.largestWake, std::size_t{OutputReader::readSize} * OutputReader::readsPerWake);
+    EXPECT_LE(read.largestRead, std::size_t{output_timing::readSize});
+    EXPECT_LE(read.largestWake, std::size_t{output_timing::readSize} * output_timing::readsPerWake);
 }
 
 // A background process keeps writing after the command has ended: the final reading stops after
@@ -74,7 +75,7 @@ TEST(OutputReader, FinalReadingStopsAtThePipesCapacityAndOneRead) {
     const Read read = readAll(child);
     EXPECT_NE(read.output.find("END-OF-OWN-OUTPUT\n"), std::string::npos);
     // The sink learns of the end after a read; the read in which the child ended may count too.
-    EXPECT_LE(read.bytesAfterTheEnd, capacity + 2 * OutputReader::readSize);
+    EXPECT_LE(read.bytesAfterTheEnd, capacity + 2 * output_timing::readSize);
 }
 
 // Processes left running that hold the output open, silent or trickling, do not keep the
@@ -97,7 +98,7 @@ TEST(OutputReader, FinalReadingKeepsTheCommandsOwnOutputForASlowSink) {
     ChildProcess child = startBash("head -c 60000 /dev/zero | tr '\\0' a");
     waitUntilEnded(child);
     const Read read = readAll(child, [] {
-        std::this_thread::sleep_for(OutputReader::quiet + std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(output_timing::quiet + std::chrono::milliseconds(50));
     });
     EXPECT_EQ(read.output, std::string(60000, 'a'));
 }

@@ -1,7 +1,8 @@
 // A command that leaves a process in the background holding its output open: the run must not
 // wait for that process, and it must not stop it either.
 
-#include "process/output_reader.h"
+#include "process/child_process.h"
+#include "process/output_timing.h"
 #include "window_fixture.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ TEST_F(RunBackgroundTest, FloodAfterTheEndIsCutOffAfterWhatThePipeHeld) {
         shown.size() - own - std::string("parent-done\n").size() - closingLine.size();
     EXPECT_GT(afterTheEnd, 0u) << "the flood did not start";
     // Plus the line break that a cut line gets before the closing line.
-    EXPECT_LE(afterTheEnd, process::ChildProcess::pipeRoom + process::OutputReader::readSize + 1);
+    EXPECT_LE(afterTheEnd, process::ChildProcess::pipeRoom + process::output_timing::readSize + 1);
     EXPECT_TRUE(shown.ends_with("\n" + closingLine));
 }
 

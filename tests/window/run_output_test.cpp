@@ -1,7 +1,7 @@
 // What a run shows in the text area: what the command wrote to standard output and standard
 // error, how it ended unless with 0, then the closing line.
 
-#include "process/output_reader.h"
+#include "process/output_timing.h"
 #include "window_fixture.h"
 
 namespace windowtest {
@@ -43,7 +43,7 @@ std::string writtenAtOnce(int leadingBytes, const std::string& pythonBytesAfter)
            " + b\"" + pythonBytesAfter + "\")'";
 }
 
-constexpr int readSize = process::OutputReader::readSize;
+constexpr int readSize = process::output_timing::readSize;
 
 struct OutputCase {
     const char* name;

@@ -1,6 +1,7 @@
 // What the user does in the text area while a command runs: output always goes to the end, in
 // order, and the user's caret, selection and view stay the user's.
 
+#include "process/output_timing.h"
 #include "toolkit_reading.h"
 #include "widgets/output_feed.h"
 #include "window_fixture.h"
@@ -220,7 +221,7 @@ TEST_F(KeyDuringFloodTest, KeyPressDuringAFrameIsAnsweredAfterThePieceAtHand) {
 // When the next frame is due as the field is to be drawn, the field is drawn first: what the
 // user typed shows before the next frame's work, not after it.
 TEST_F(KeyDuringFloodTest, FieldIsDrawnBeforeAFrameThatIsDueWithIt) {
-    const Seen seen = flood(3 * widgets::OutputFeed::frame);
+    const Seen seen = flood(3 * process::output_timing::frame);
     ASSERT_GE(seen.atDraw, 0) << "the field was not drawn";
     EXPECT_EQ(seen.atDraw, seen.atAnswer) << "output went in before the field was drawn";
 }
