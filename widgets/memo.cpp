@@ -1,6 +1,7 @@
 #include "widgets/memo.h"
 
 #include "widgets/accessible_name.h"
+#include "widgets/glib_handles.h"
 #include "widgets/toolkit.h"
 
 #include <algorithm>
@@ -64,10 +65,8 @@ Memo::Memo(const ControlDefinition& definition)
 std::string Memo::text() const {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(bufferOf(view_), &start, &end);
-    gchar* text = gtk_text_buffer_get_text(bufferOf(view_), &start, &end, TRUE);
-    std::string result(text);
-    g_free(text);
-    return result;
+    const OwnedText text(gtk_text_buffer_get_text(bufferOf(view_), &start, &end, TRUE));
+    return text.get();
 }
 
 void Memo::setText(std::string_view text) {
@@ -93,9 +92,9 @@ void Memo::setAccessibleName(std::string_view name) {
 
 // A scroll to the end lays out about a screen of the lines before the end; lines shown but not
 // laid out yet are laid out as the view comes to them. Scrolled after a whole frame of output,
-// GTK 3's next draw laid out all the lines of the frame that the scroll had not: more than a
-// second for a frame of long lines. So output scrolls once a frame, after the frame's first
-// piece; scrolls at every piece would lay out a screen at each.
+// GTK 3's next draw lays out all the lines of the frame that the scroll had not, which for a
+// frame of long lines costs far more than a frame. So output scrolls once a frame, after the
+// frame's first piece; scrolls at every piece would lay out a screen at each.
 void Memo::followOutput() {
     if (unfollowed_ && following_) {
         // Output's own scroll: keepFollowing stays out of it. Its moves in the middle of this
