@@ -47,13 +47,7 @@ double pipedCommandSeconds(const std::string& commandLine, const std::string& st
     {
         const Spawned piped({"/bin/bash", "-c",
                              "{ " + timedCommand(commandLine, stampFile) + "; } | cat >/dev/null"});
-        const double deadline = monotonicSeconds() + timeoutSeconds;
-        while (!piped.ended()) {
-            if (monotonicSeconds() > deadline) {
-                throw std::runtime_error("the piped command did not end in time: " + commandLine);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        piped.waitForEnd(timeoutSeconds, "the piped command: " + commandLine);
     }
     const auto times = readCommandTimes(stampFile);
     if (!times) {

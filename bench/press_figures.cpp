@@ -32,13 +32,7 @@ std::map<std::string, std::vector<double>> probePresses(const Setup& setup) {
                              "ignore::DeprecationWarning", script, setup.scratch,
                              std::to_string(presses)},
                             {.output = result, .error = std::nullopt});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-        while (!probe.ended()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error("the press probe did not end in time");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        probe.waitForEnd(240, "the press probe");
     }
     // The accessibility services the probe's session starts may write lines of their own.
     std::map<std::string, std::vector<double>> times;

@@ -86,13 +86,7 @@ double sakuraSecondsUntilDone(const Setup& setup, const std::string& commandLine
         const Spawned sakura(
             {"sakura", "-x", "/bin/bash -c " + singleQuoted(timedCommand(commandLine, stampFile))},
             {.output = std::nullopt, .error = setup.scratch + "/sakura.log"});
-        const double deadline = monotonicSeconds() + 300;
-        while (!sakura.ended()) {
-            if (monotonicSeconds() > deadline) {
-                throw std::runtime_error("sakura did not end in time");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        sakura.waitForEnd(300, "sakura");
         endedAt = realtimeSeconds();
     }
     const auto times = readCommandTimes(stampFile);

@@ -77,28 +77,13 @@ void addPair(const std::string& what, const std::string& reference, const Showin
                              Figure::Judged::Value, plain.keyFailure));
 }
 
-// Seconds from the command's start to the closing line after all its output: the median of
-// nine runs, or the bound of one that was cut off. A run takes 50-100 ms, and one in a few
-// takes twice as long, which moved the median of three by half.
-Measured secondsToShow(const Setup& setup, const std::string& commandLine) {
-    std::vector<double> seconds;
-    for (int round = 0; round < 9; ++round) {
-        const WindowCommand run = commandInWindow(setup.scratch, commandLine, 60);
-        if (run.toClosing.cut != Measured::Cut::No) {
-            return run.toClosing;
-        }
-        seconds.push_back(run.toClosing.value);
-    }
-    return exact(median(seconds));
-}
-
 void addBlanks(const Setup& setup, std::vector<Figure>& figures) {
     progress("1 MB of spaces, in one line and in lines of 8,000, and 1 MB of letters");
     const std::string megabyte = "head -c 1000000 /dev/zero | tr '\\0' ";
-    const Measured letters = secondsToShow(setup, megabyte + "a");
-    const Measured spaces = secondsToShow(setup, megabyte + "' '");
+    const Measured letters = secondsToShow(setup.scratch, megabyte + "a");
+    const Measured spaces = secondsToShow(setup.scratch, megabyte + "' '");
     const Measured spaceLines =
-        secondsToShow(setup, "yes \"$(printf '%8000s' '')\" | head -c 1000000");
+        secondsToShow(setup.scratch, "yes \"$(printf '%8000s' '')\" | head -c 1000000");
     figures.push_back(figure("1 MB of spaces in one line, time to show, vs 1 MB of letters", spaces,
                              letters, " s", 2, atMost(1.3), Figure::Judged::Ratio));
     figures.push_back(figure("1 MB in lines of 8,000 spaces, time to show, vs 1 MB of letters",

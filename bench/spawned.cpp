@@ -1,6 +1,7 @@
 #include "bench/spawned.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -125,6 +127,17 @@ bool Spawned::ended() const {
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
            info.si_pid == pid_;
+}
+
+void Spawned::waitForEnd(double boundSeconds, const std::string& what) const {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
+    while (!ended()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error(what + " did not end in time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 double cpuSecondsOfProcess(pid_t pid) {

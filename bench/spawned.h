@@ -30,6 +30,9 @@ class Spawned {
     // True once the program has ended. It is left unreaped, so that its entries in /proc still
     // tell what it cost; never blocks.
     bool ended() const;
+    // Waits until the program has ended, leaving it unreaped; throws, saying "`what` did not end
+    // in time", once `bound` has passed.
+    void waitForEnd(double boundSeconds, const std::string& what) const;
 
   private:
     pid_t pid_ = -1;

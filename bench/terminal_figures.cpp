@@ -8,20 +8,6 @@ namespace bench {
 
 namespace {
 
-// Seconds from the command's start to the closing line after all its output: the median of
-// nine runs, or the bound of one that was cut off.
-Measured secondsToShow(const Setup& setup, const std::string& commandLine) {
-    std::vector<double> seconds;
-    for (int round = 0; round < 9; ++round) {
-        const WindowCommand run = commandInWindow(setup.scratch, commandLine, 60);
-        if (run.toClosing.cut != Measured::Cut::No) {
-            return run.toClosing;
-        }
-        seconds.push_back(run.toClosing.value);
-    }
-    return exact(median(seconds));
-}
-
 // The window process's peak once the command has run; a bound when the run was cut off.
 Measured peakAfter(const Setup& setup, const std::string& commandLine, double seconds) {
     const IsolatedRun run =
@@ -35,8 +21,9 @@ Measured peakAfter(const Setup& setup, const std::string& commandLine, double se
 void addTerminalFigures(const Setup& setup, std::vector<Figure>& figures) {
     progress("1 MB as one line without an end, and in 80-character lines");
     const std::string megabyte = "head -c 1000000";
-    const Measured oneLine = secondsToShow(setup, megabyte + " /dev/zero | tr '\\0' x");
-    const Measured lines = secondsToShow(setup, "yes \"$(printf '%080d' 0)\" | " + megabyte);
+    const Measured oneLine = secondsToShow(setup.scratch, megabyte + " /dev/zero | tr '\\0' x");
+    const Measured lines =
+        secondsToShow(setup.scratch, "yes \"$(printf '%080d' 0)\" | " + megabyte);
     figures.push_back(figure("1 MB as one line without an end, time to show, vs 1 MB in "
                              "80-character lines",
                              oneLine, lines, " s", 2, atMost(1.3), Figure::Judged::Ratio));

@@ -96,13 +96,7 @@ std::map<std::string, double> probeAccessibility(const Setup& setup) {
                              "/usr/bin/python3", "-W", "ignore::DeprecationWarning", setup.probe,
                              setup.scratch},
                             {.output = result, .error = std::nullopt});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-        while (!probe.ended()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error("the accessibility probe did not end in time");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        probe.waitForEnd(240, "the accessibility probe");
     }
     // The accessibility services the probe's session starts may write lines of their own.
     std::map<std::string, double> values;

@@ -136,6 +136,18 @@ WindowCommand commandInWindow(const std::string& scratch, const std::string& com
     return {bound, bound, {0, Measured::Cut::Unknown}};
 }
 
+Measured secondsToShow(const std::string& scratch, const std::string& commandLine) {
+    std::vector<double> seconds;
+    for (int round = 0; round < 9; ++round) {
+        const WindowCommand run = commandInWindow(scratch, commandLine, 60);
+        if (run.toClosing.cut != Measured::Cut::No) {
+            return run.toClosing;
+        }
+        seconds.push_back(run.toClosing.value);
+    }
+    return exact(median(seconds));
+}
+
 SilentCosts silentCosts(MainWindowBench& window, double seconds) {
     struct Sample {
         double wall, cpu, sleeps;

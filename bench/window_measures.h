@@ -40,6 +40,10 @@ struct WindowCommand {
 };
 WindowCommand commandInWindow(const std::string& scratch, const std::string& commandLine,
                               double boundSeconds);
+// Seconds from the command's start to the closing line after all its output: the median of
+// nine runs (a run takes 50-100 ms and one in a few twice as long, which moves a median of three
+// by half), or the bound of one that was cut off.
+Measured secondsToShow(const std::string& scratch, const std::string& commandLine);
 
 // What a silent run costs this process, measured in its middle.
 struct SilentCosts {

@@ -73,13 +73,7 @@ double xtermCommandSeconds(const std::string& commandLine, const std::string& st
         const Spawned xterm(
             {"xterm", "-e", "/bin/bash", "-c", timedCommand(commandLine, stampFile)},
             {.output = std::nullopt, .error = errorLog});
-        const double deadline = monotonicSeconds() + timeoutSeconds;
-        while (!xterm.ended()) {
-            if (monotonicSeconds() > deadline) {
-                throw std::runtime_error("xterm did not end in time");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        xterm.waitForEnd(timeoutSeconds, "xterm");
     }
     checkFonts(errorLog);
     const auto times = readCommandTimes(stampFile);

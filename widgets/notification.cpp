@@ -16,7 +16,7 @@ namespace {
 constexpr const char* serviceName = "org.freedesktop.Notifications";
 constexpr const char* servicePath = "/org/freedesktop/Notifications";
 constexpr const char* serviceInterface = "org.freedesktop.Notifications";
-// The action that clicking a notification invokes, as the notification spec names it.
+// The action a notification service invokes when the notification itself is clicked.
 constexpr const char* defaultAction = "default";
 // How many notifications may still answer a click: older ones that the service never reported
 // closed are forgotten, so that a service that never reports holds nothing for ever.

@@ -6,15 +6,11 @@ import unittest
 import pyatspi
 
 from harness import ProgramTestCase, descendants, describe, extents, has_state
-from texts import CLOSING_LINE, HINT_ADDRESS, HINT_COMMAND, HINT_FOLDER, START_BUTTON
-
-HINT_CONNECTIONS = (
-    "Eingabe der Anzahl Verbindungen.\n"
-    "1 eingeben, wenn Downloadserver keine\n"
-    "Mehrfachverbindungen zulässt.\n"
-    "Maximale Anzahl Verbindungen auf 13 festgelegt."
+from texts import (
+    CLOSING_LINE, HINT_ADDRESS, HINT_BANDWIDTH, HINT_COMMAND, HINT_CONNECTIONS, HINT_FOLDER,
+    START_BUTTON,
 )
-HINT_BANDWIDTH = "Eingabe der Bandbreite in Bytes pro Sekunde."
+
 
 FIELDS = [  # tooltip (the field's description, which stays), name, the label's caption
     (HINT_COMMAND, "Befehl", "Befehl:"),

@@ -12,14 +12,13 @@ import pyatspi
 from harness import ProgramTestCase, composed, do_action, has_state, text_of, wait_for
 from texts import (
     CLOSING_LINE, CONFIRMATION, CONTINUED, END_BUTTON, END_REQUESTED, HINT_ADDRESS,
-    HINT_COMMAND, HINT_FOLDER, INCOMPLETE_DIALOG, INCOMPLETE_STATUS, START_BUTTON, STARTED,
-    WELCOME,
+    HINT_BANDWIDTH, HINT_COMMAND, HINT_FOLDER, INCOMPLETE_DIALOG, INCOMPLETE_STATUS, START_BUTTON,
+    STARTED, WELCOME,
 )
 
 CHOOSER_BUTTON = "Dialog Pfadsuche"
 CHOSEN = "Downloadpfad mit Dialog eingestellt. Achte auf gültigen Downloadpfad!"
 BANDWIDTH_BOX = "(Parameter -s) = Bandbreite des Downloads   "
-HINT_BANDWIDTH = "Eingabe der Bandbreite in Bytes pro Sekunde."
 BANDWIDTH_CHANGED = "Parameter -s geändert. Achte auf korrekte Bandbreite!(1024>= und <=10485760)"
 BANDWIDTH_TOO_LONG = "Fehler: Eingabe der Bandbreite fehlerhaft! (>=1024 und <=10485760)"
 RUN_TIMEOUT = 30

@@ -7,7 +7,10 @@ import pyatspi
 
 import xinput
 from harness import ProgramTestCase, defined_text, extents, has_state, text_of
-from texts import END_BUTTON, HINT_ADDRESS, HINT_COMMAND, HINT_FOLDER, START_BUTTON, WELCOME
+from texts import (
+    END_BUTTON, HINT_ADDRESS, HINT_BANDWIDTH, HINT_COMMAND, HINT_CONNECTIONS, HINT_FOLDER,
+    START_BUTTON, WELCOME,
+)
 
 CAPTION = "tidyFetchDesk   (V. 2026-06-10)"
 CLIENT_SIZE = (810, 455)
@@ -22,13 +25,6 @@ HINT_END = (
     "Nach Abbruch kann durch erneuten\n"
     "Start der Download fortgesetzt werden."
 )
-HINT_CONNECTIONS = (
-    "Eingabe der Anzahl Verbindungen.\n"
-    "1 eingeben, wenn Downloadserver keine\n"
-    "Mehrfachverbindungen zulässt.\n"
-    "Maximale Anzahl Verbindungen auf 13 festgelegt."
-)
-HINT_BANDWIDTH = "Eingabe der Bandbreite in Bytes pro Sekunde."
 
 BUTTONS = [  # caption, left, top, width, height, tooltip
     (START_BUTTON, 104, 368, 112, 25, "Start des Downloads."),

@@ -18,6 +18,13 @@ HINT_ADDRESS = (
     "sein müssen.\n"
     "Eine ungültige url führt zu einem Fehler im Skript!"
 )
+HINT_CONNECTIONS = (
+    "Eingabe der Anzahl Verbindungen.\n"
+    "1 eingeben, wenn Downloadserver keine\n"
+    "Mehrfachverbindungen zulässt.\n"
+    "Maximale Anzahl Verbindungen auf 13 festgelegt."
+)
+HINT_BANDWIDTH = "Eingabe der Bandbreite in Bytes pro Sekunde."
 
 START_BUTTON = "Start Befehl"
 END_BUTTON = "Ende / Abbruch"

@@ -11,7 +11,7 @@ import unittest
 
 import terminal_screens as screens
 from cases import CASES
-from known_differences import KNOWN_DIFFERENCES
+from known_differences import KNOWN_DIFFERENCES, add_tests
 
 # The replay program, which CTest names.
 REPLAY = os.environ.get("TFD_TERMINAL_REPLAY", "")
@@ -95,18 +95,8 @@ class TerminalTableTest(unittest.TestCase):
         self.assertEqual(set(PYTE_DIFFERS) - set(CASES), set())
 
 
-def add_case(name):
-    def test(self):
-        self.check_case(name)
-
-    test.__doc__ = screens.brief(repr(CASES[name]))
-    if name in KNOWN_DIFFERENCES:
-        test = unittest.expectedFailure(test)
-    setattr(TerminalTableTest, "test_" + name, test)
-
-
-for case_name in CASES:
-    add_case(case_name)
+add_tests(TerminalTableTest, CASES, TerminalTableTest.check_case,
+          lambda name: screens.brief(repr(CASES[name])))
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import tempfile
 import unittest
 
 import terminal_screens as screens
-from known_differences import KNOWN_DIFFERENCES
+from known_differences import add_tests
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from server_process import ServerProcess  # noqa: E402
@@ -157,18 +157,8 @@ class ToolOutputTest(unittest.TestCase):
             "%s wrote" % name, self.data, self.shown, self.wanted))
 
 
-def add_tool(name):
-    def test(self):
-        self.check_tool(name)
-
-    test.__doc__ = " ".join(TOOLS[name][1])
-    if name in KNOWN_DIFFERENCES:
-        test = unittest.expectedFailure(test)
-    setattr(ToolOutputTest, "test_" + name, test)
-
-
-for tool_name in TOOLS:
-    add_tool(tool_name)
+add_tests(ToolOutputTest, TOOLS, ToolOutputTest.check_tool,
+          lambda name: " ".join(TOOLS[name][1]))
 
 
 if __name__ == "__main__":
