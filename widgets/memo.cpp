@@ -45,12 +45,16 @@ Memo::Memo(const ControlDefinition& definition)
     g_signal_connect(verticalScroll(), "value-changed", G_CALLBACK(&Memo::noteScroll), this);
     g_signal_connect(verticalScroll(), "changed", G_CALLBACK(&Memo::keepFollowing), this);
     g_signal_connect(view_, "unmap", G_CALLBACK(&Memo::endGlide), this);
+    // Before the view's own handlers, which take only what it holds.
+    g_signal_connect(view_, "select-all", G_CALLBACK(&Memo::selectAll), this);
+    g_signal_connect(view_, "copy-clipboard", G_CALLBACK(&Memo::copyAll), this);
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     endMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, FALSE);
     // Left gravity: output inserted at the end goes after it.
     tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
+    topLine_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
     if (definition.color && definition.textColor) {
         toolkit::setTextColors(view_, *definition.color, *definition.textColor);
     } else if (definition.color) {
@@ -66,10 +70,16 @@ std::string Memo::text() const {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(bufferOf(view_), &start, &end);
     const OwnedText text(gtk_text_buffer_get_text(bufferOf(view_), &start, &end, TRUE));
-    return text.get();
+    return earlier_.text() + text.get();
 }
 
 void Memo::setText(std::string_view text) {
+    earlier_.clear();
+    bringingBack_.reset();
+    if (anchor_) {
+        gtk_text_buffer_delete_mark(bufferOf(view_), anchor_);
+        anchor_ = nullptr;
+    }
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
     tailBytes_ = 0;
@@ -77,7 +87,6 @@ void Memo::setText(std::string_view text) {
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
     gtk_text_buffer_move_mark(bufferOf(view_), tailMark_, &end);
     following_ = true;
-    trimmed_ = false;
 }
 
 void Memo::setColors(Rgb background, Rgb foreground) {
@@ -105,7 +114,6 @@ void Memo::followOutput() {
         showing_ = false;
     }
     unfollowed_ = false;
-    trimmed_ = false;
 }
 
 void Memo::showOutput(const logic::AreaEdit& edit) {
@@ -126,6 +134,7 @@ void Memo::showOutput(const logic::AreaEdit& edit) {
     gtk_text_iter_backward_chars(&tail, static_cast<gint>(edit.tailCharacters));
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
     letOldLinesGo(scrollback_);
+    setLinesAside();
     unfollowed_ = true;
     showing_ = false;
 }
@@ -171,7 +180,7 @@ void Memo::replaceTail(const logic::AreaEdit& edit) {
     const bool touchesEnd = gtk_text_iter_is_end(&caret) || gtk_text_iter_is_end(&bound);
     const gint caretOffset = gtk_text_iter_get_offset(&caret);
     const gint boundOffset = gtk_text_iter_get_offset(&bound);
-    insertAtEnd(edit.text, edit.breaks);
+    insertLines(&end, edit.text, edit.breaks);
     bytes_ += edit.text.size();
     if (selection && touchesEnd) {
         gtk_text_buffer_get_iter_at_offset(buffer, &caret, caretOffset);
@@ -182,12 +191,11 @@ void Memo::replaceTail(const logic::AreaEdit& edit) {
 
 // The text goes in at once; then the area's own line feeds get the hidden tag, each found as
 // the end of its line.
-void Memo::insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks) {
+void Memo::insertLines(GtkTextIter* place, std::string_view text,
+                       const std::vector<std::size_t>& breaks) {
     GtkTextBuffer* buffer = bufferOf(view_);
-    GtkTextIter end;
-    gtk_text_buffer_get_end_iter(buffer, &end);
-    gint line = gtk_text_iter_get_line(&end);
-    gtk_text_buffer_insert(buffer, &end, text.data(), length(text));
+    gint line = gtk_text_iter_get_line(place);
+    gtk_text_buffer_insert(buffer, place, text.data(), length(text));
     std::size_t from = 0;
     for (const std::size_t at : breaks) {
         line += static_cast<gint>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
@@ -221,7 +229,9 @@ void Memo::wrapByCharacter(int first, int last) {
 }
 
 Memo::Scrollback Memo::kept() const {
-    return {static_cast<std::size_t>(gtk_text_buffer_get_line_count(bufferOf(view_))), bytes_};
+    return {static_cast<std::size_t>(gtk_text_buffer_get_line_count(bufferOf(view_))) +
+                earlier_.lineCount(),
+            bytes_ + earlier_.byteCount()};
 }
 
 // Lets go of the oldest lines in batches of an eighth of the scrollback, so that each batch
@@ -240,7 +250,10 @@ void Memo::letOldLinesGo(Scrollback keep) {
     };
     const std::size_t keepLines = less(keep.lines, scrollback_.lines / 8);
     const std::size_t keepBytes = less(keep.bytes, scrollback_.bytes / 8);
-    std::size_t dropLines = less(now.lines, keepLines);
+    // The lines aside are the oldest; the view's own go only once they are all gone.
+    const auto viewLines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
+    earlier_.letOldestGo(less(keepLines, viewLines), less(keepBytes, bytes_));
+    std::size_t dropLines = less(viewLines, keepLines);
     GtkTextIter start, cut, tail;
     gtk_text_buffer_get_start_iter(buffer, &start);
     gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
@@ -260,11 +273,115 @@ void Memo::letOldLinesGo(Scrollback keep) {
     }
     gtk_text_buffer_delete(buffer, &start, &cut);
     bytes_ -= dropped;
-    // The view moves as the lines go, now or when GTK next lays out, which is no scroll of the
-    // user's: a view that followed the end follows it on (GTK 3's stayed at the top of what was
-    // left).
-    trimmed_ = trimmed_ || following_;
+    // The view that followed the end follows it on.
     unfollowed_ = unfollowed_ || following_;
+}
+
+// While the view follows the end, the oldest lines past its share go aside in batches of a
+// quarter of it, so that each batch pays for many inserts. Lines from a selection on stay: the
+// user is about to copy them.
+void Memo::setLinesAside() {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
+    if (!following_ || (lines <= shownLines && bytes_ <= shownBytes)) {
+        return;
+    }
+    GtkTextIter start, cut, stop, selectionStart, selectionEnd;
+    gtk_text_buffer_get_start_iter(buffer, &start);
+    gtk_text_buffer_get_iter_at_mark(buffer, &stop, tailMark_);
+    if (gtk_text_buffer_get_selection_bounds(buffer, &selectionStart, &selectionEnd) &&
+        gtk_text_iter_compare(&selectionStart, &stop) < 0) {
+        stop = selectionStart;
+    }
+    std::size_t left = lines;
+    std::size_t bytes = bytes_;
+    cut = start;
+    while ((left > shownLines - shownLines / 4 || bytes > shownBytes - shownBytes / 4)) {
+        GtkTextIter next = cut;
+        if (!gtk_text_iter_forward_line(&next) || gtk_text_iter_compare(&next, &stop) > 0) {
+            break;
+        }
+        GtkTextIter lineEnd = next;
+        gtk_text_iter_backward_char(&lineEnd);
+        const OwnedText text(gtk_text_iter_get_text(&cut, &lineEnd));
+        earlier_.add({.text = text.get(),
+                      .areaBreak = gtk_text_iter_has_tag(&lineEnd, layoutBreak_) != FALSE,
+                      .byCharacter = gtk_text_iter_has_tag(&cut, byCharacter_) != FALSE});
+        bytes -= static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&cut));
+        --left;
+        cut = next;
+    }
+    if (gtk_text_iter_equal(&cut, &start)) {
+        return;
+    }
+    gtk_text_buffer_delete(buffer, &start, &cut);
+    bytes_ = bytes;
+    unfollowed_ = true;
+}
+
+// Lines put back go before all the view holds, where they were.
+void Memo::putBack(const logic::AreaEdit& lines) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(buffer, &start);
+    insertLines(&start, lines.text, lines.breaks);
+    for (const auto& [first, last] : lines.byCharacter) {
+        wrapByCharacter(static_cast<int>(first), static_cast<int>(last));
+    }
+    bytes_ += lines.text.size();
+}
+
+// The user has scrolled to the top of what the view holds: the lines aside before it come back,
+// a batch at a time, and the view stays on the line it showed, so that scrolling on goes back
+// further. Once the view has moved from the top again, a next visit there brings the next batch.
+void Memo::lookBack() {
+    GtkAdjustment* scroll = verticalScroll();
+    const bool atTop = gtk_adjustment_get_value(scroll) <= gtk_adjustment_get_lower(scroll);
+    if (anchor_ && !atTop) {
+        gtk_text_buffer_delete_mark(bufferOf(view_), anchor_);
+        anchor_ = nullptr;
+    }
+    if (atTop && !following_ && !earlier_.empty() && !anchor_ && !bringingBack_) {
+        // Not within the view's own scroll.
+        bringingBack_ = process::LoopSource::timeout(std::chrono::milliseconds(0),
+                                                     G_PRIORITY_DEFAULT, &Memo::bringBack, this);
+    }
+}
+
+int Memo::bringBack(void* memo) {
+    auto* self = static_cast<Memo*>(memo);
+    self->bringingBack_.reset();
+    GtkTextBuffer* buffer = bufferOf(self->view_);
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(buffer, &start);
+    // Right gravity: the lines put back go before it.
+    self->anchor_ = gtk_text_buffer_create_mark(buffer, nullptr, &start, FALSE);
+    self->putBack(self->earlier_.takeNewest(shownLines / 4, shownBytes / 4));
+    gtk_text_view_scroll_to_mark(self->view_, self->anchor_, 0, TRUE, 0, 0);
+    return G_SOURCE_REMOVE;
+}
+
+// Selecting all selects all that is kept.
+void Memo::selectAll(GtkTextView*, int select, void* memo) {
+    auto* self = static_cast<Memo*>(memo);
+    if (select && !self->earlier_.empty()) {
+        self->putBack(self->earlier_.takeNewest(SIZE_MAX, SIZE_MAX));
+    }
+}
+
+// A selection of all the view holds, made without selecting all (the context menu's Select
+// All), copies all that is kept as well.
+void Memo::copyAll(GtkTextView*, void* memo) {
+    auto* self = static_cast<Memo*>(memo);
+    GtkTextBuffer* buffer = bufferOf(self->view_);
+    GtkTextIter first, last;
+    if (self->earlier_.empty() || !gtk_text_buffer_get_selection_bounds(buffer, &first, &last) ||
+        !gtk_text_iter_is_start(&first) || !gtk_text_iter_is_end(&last)) {
+        return;
+    }
+    self->putBack(self->earlier_.takeNewest(SIZE_MAX, SIZE_MAX));
+    gtk_text_buffer_get_bounds(buffer, &first, &last);
+    gtk_text_buffer_select_range(buffer, &last, &first);
 }
 
 bool Memo::overflows() const {
@@ -294,11 +411,20 @@ GtkAdjustment* Memo::verticalScroll() const {
 // Output follows the end while the user keeps the view there; wherever else the user scrolls,
 // the view stays. It is decided when the view moves, not at each insert: a view that the user
 // has put at the end can be short of the end by then, while lines are still being laid out.
-void Memo::noteScroll(GtkAdjustment*, gpointer memo) {
+// Only a move to another line at the top counts: as GTK lays out lines or lets old ones go, it
+// moves the view to keep the line at its top in place, and that is no scroll of the user's.
+void Memo::noteScroll(GtkAdjustment* scroll, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
-    if (!self->trimmed_) {
+    GtkTextBuffer* buffer = bufferOf(self->view_);
+    GtkTextIter top, shown;
+    gtk_text_view_get_line_at_y(self->view_, &top,
+                                static_cast<gint>(gtk_adjustment_get_value(scroll)), nullptr);
+    gtk_text_buffer_get_iter_at_mark(buffer, &shown, self->topLine_);
+    if (!gtk_text_iter_equal(&top, &shown)) {
+        gtk_text_buffer_move_mark(buffer, self->topLine_, &top);
         self->following_ = self->showsEnd();
     }
+    self->lookBack();
 }
 
 // Lines laid out after they were shown change the height above the view, and the view keeps

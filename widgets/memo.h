@@ -1,6 +1,8 @@
 #pragma once
 
 #include "logic/area_edit.h"
+#include "logic/earlier_lines.h"
+#include "process/loop_source.h"
 #include "widgets/control.h"
 
 #include <chrono>
@@ -13,6 +15,7 @@ typedef struct _GtkTextView GtkTextView;
 typedef struct _GtkTextMark GtkTextMark;
 typedef struct _GtkTextTag GtkTextTag;
 typedef struct _GtkAdjustment GtkAdjustment;
+typedef struct _GtkTextIter GtkTextIter;
 
 namespace widgets {
 
@@ -23,11 +26,16 @@ class Memo : public Control {
   public:
     // Output beyond these is let go from the top, oldest whole lines first, as in a terminal,
     // an eighth of them at a time, so that at least 100,000 lines stay; a run's output that
-    // waits to be shown counts too. The view lays out every line it holds once output has
-    // ended, a 76-character line for about 17 us of CPU, and holds about 150 bytes per line
-    // besides its text: the bounds keep both to a few seconds and a few tens of MB.
+    // waits to be shown counts too.
     static constexpr std::size_t maxLines = 115'000;
     static constexpr std::size_t maxBytes = 18u << 20;
+    // The view lays out every line it holds, in the background once output has ended, a
+    // 76-character line for about 17 us of CPU, and holds about 150 bytes per line besides its
+    // text. So while it follows the end it holds only about this many of the newest lines; the
+    // older ones wait as plain text and come back as the user scrolls up to them, or selects
+    // all.
+    static constexpr std::size_t shownLines = 16'000;
+    static constexpr std::size_t shownBytes = 1'500'000;
     struct Scrollback {
         std::size_t lines = maxLines;
         std::size_t bytes = maxBytes;
@@ -68,15 +76,25 @@ class Memo : public Control {
     // Other bounds than the usual ones, for a smaller area.
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
     const Scrollback& scrollback() const { return scrollback_; }
-    // What the area holds: its lines, the one output is still writing included, and bytes.
+    // What the area holds: its lines, the one output is still writing included, and bytes,
+    // those that wait to come back to the view included.
     Scrollback kept() const;
+    // Lines that wait to come back to the view.
+    std::size_t linesAside() const { return earlier_.lineCount(); }
     // Lets the oldest whole lines go, in batches, until at most `keep` is left; the line that
     // output is still writing stays. Output keeps the area within its scrollback on its own.
     void letOldLinesGo(Scrollback keep);
 
   private:
     void replaceTail(const logic::AreaEdit& edit);
-    void insertAtEnd(std::string_view text, const std::vector<std::size_t>& breaks);
+    void insertLines(GtkTextIter* place, std::string_view text,
+                     const std::vector<std::size_t>& breaks);
+    void setLinesAside();
+    void putBack(const logic::AreaEdit& lines);
+    void lookBack();
+    static int bringBack(void* memo);
+    static void selectAll(GtkTextView*, int select, void* memo);
+    static void copyAll(GtkTextView*, void* memo);
     void wrapByCharacter(int first, int last);
     bool showsEnd() const;
     void scrollToEnd();
@@ -88,15 +106,18 @@ class Memo : public Control {
     GtkTextView* view_;
     GtkTextMark* endMark_;    // belongs to the buffer
     GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
+    GtkTextMark* topLine_;    // the start of the line the view last showed at its top; the same
     GtkTextTag* byCharacter_; // belongs to the buffer's tag table
     GtkTextTag* layoutBreak_; // the same
+    logic::EarlierLines earlier_; // the oldest lines, older than all the view holds
+    process::LoopSource bringingBack_;
+    GtkTextMark* anchor_ = nullptr; // the line the view showed at its top, until it shows it again
     Scrollback scrollback_;
     std::size_t tailBytes_ = 0; // of the line output is still writing, shown from tailMark_ on
     std::size_t bytes_ = 0;     // of the whole text
     bool following_ = true;     // output scrolls the view to the end
     bool showing_ = false;      // output is going in, and scrolls the view itself
     bool unfollowed_ = false;   // output went in since the view last followed it
-    bool trimmed_ = false;      // old lines went since then while the view followed
 };
 
 } // namespace widgets

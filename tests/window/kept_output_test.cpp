@@ -4,6 +4,7 @@
 #include "widgets/output_feed.h"
 #include "window_fixture.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <optional>
 
 namespace windowtest {
@@ -121,6 +122,115 @@ TEST_F(KeptOutputTest, AreaAndQueueKeepTogetherWithinTheByteBound) {
     ASSERT_GT(firstOfUnbroken(shown), 0) << "a hole in what is kept";
     EXPECT_TRUE(shown.ends_with("\n17000\n"));
     EXPECT_LE(shown.size(), 64'000u);
+}
+
+// While the view follows pouring output it holds only its newest lines; the older ones wait
+// aside, still kept.
+class LinesAsideTest : public KeptOutputTest {
+  protected:
+    static constexpr int last = 60'000; // far more than the view's share, less than is kept
+
+    void SetUp() override {
+        KeptOutputTest::SetUp();
+        feed_.emplace(form().MemoAnleitung);
+        fill();
+    }
+    void TearDown() override {
+        feed_.reset();
+        KeptOutputTest::TearDown();
+    }
+    void fill() {
+        form().MemoAnleitung.setText("");
+        feedLines(*feed_, 1, last);
+        ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }, std::chrono::seconds(30)));
+        ASSERT_GT(form().MemoAnleitung.linesAside(), 0u);
+        ASSERT_EQ(memo(), numbers(1, last));
+    }
+    std::string inView() {
+        GtkTextIter start, end;
+        gtk_text_buffer_get_bounds(buffer(), &start, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer(), &start, &end, TRUE);
+        std::string held = text;
+        g_free(text);
+        return held;
+    }
+    GtkTextBuffer* buffer() { return gtk_text_view_get_buffer(memoView()); }
+    std::string clipboard() {
+        GtkClipboard* clipboard =
+            gtk_widget_get_clipboard(GTK_WIDGET(memoView()), GDK_SELECTION_CLIPBOARD);
+        gchar* text = gtk_clipboard_wait_for_text(clipboard);
+        std::string copied = text ? text : "";
+        g_free(text);
+        return copied;
+    }
+
+    std::optional<widgets::OutputFeed> feed_; // the window's area is made in SetUp
+};
+
+TEST_F(LinesAsideTest, TheViewHoldsOnlyTheNewestLines) {
+    const std::string held = inView();
+    EXPECT_LE(linesOf(held).size(), widgets::Memo::shownLines);
+    EXPECT_TRUE(numbers(1, last).ends_with(held));
+}
+
+// Scrolled to the top of what it holds, the view gets the lines before it back, a batch at a
+// time, and stays on the line it showed; scrolled there again, it gets the next batch.
+TEST_F(LinesAsideTest, ScrollingToTheTopBringsTheLinesBefore) {
+    std::size_t aside = form().MemoAnleitung.linesAside();
+    while (aside > 0) {
+        gtk_adjustment_set_value(memoScroll(), gtk_adjustment_get_lower(memoScroll()));
+        const std::string top = memoTopLine();
+        ASSERT_TRUE(waitUntil([&] {
+            return form().MemoAnleitung.linesAside() < aside && memoTopLine() == top &&
+                   gtk_adjustment_get_value(memoScroll()) > 0;
+        })) << "aside: " << aside << ", at the top: " << memoTopLine() << " (was " << top << ")";
+        aside = form().MemoAnleitung.linesAside();
+    }
+    EXPECT_EQ(inView(), numbers(1, last));
+    EXPECT_EQ(memo(), numbers(1, last));
+}
+
+// Selected all, by its key or by selecting all the view holds (as the context menu does), the
+// area copies all that it keeps.
+TEST_F(LinesAsideTest, SelectingAllCopiesAllThatIsKept) {
+    struct Way {
+        const char* name;
+        std::function<void()> selectAll;
+    };
+    const Way ways[] = {
+        {"Ctrl+A", [&] { pressKey(GTK_WIDGET(memoView()), GDK_a, GDK_CONTROL_MASK); }},
+        {"all the view holds",
+         [&] {
+             GtkTextIter start, end;
+             gtk_text_buffer_get_bounds(buffer(), &start, &end);
+             gtk_text_buffer_select_range(buffer(), &start, &end);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        fill();
+        gtk_widget_grab_focus(GTK_WIDGET(memoView()));
+        way.selectAll();
+        pressKey(GTK_WIDGET(memoView()), GDK_c, GDK_CONTROL_MASK);
+        pump();
+        EXPECT_EQ(clipboard(), numbers(1, last));
+    }
+}
+
+// A selection stays in the view while output pours on: only the lines before it go aside.
+TEST_F(LinesAsideTest, ASelectionStaysInTheView) {
+    form().MemoAnleitung.setText("");
+    feedLines(*feed_, 1, 1000);
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_iter_at_line(buffer(), &start, 9);
+    gtk_text_buffer_get_iter_at_line(buffer(), &end, 20);
+    gtk_text_buffer_select_range(buffer(), &start, &end);
+    feedLines(*feed_, 1001, last);
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(memoSelection(), numbers(10, 20));
+    EXPECT_LE(form().MemoAnleitung.linesAside(), 9u);
+    EXPECT_EQ(memo(), numbers(1, last));
 }
 
 } // namespace
