@@ -76,10 +76,7 @@ std::string Memo::text() const {
 void Memo::setText(std::string_view text) {
     earlier_.clear();
     bringingBack_.reset();
-    if (anchor_) {
-        gtk_text_buffer_delete_mark(bufferOf(view_), anchor_);
-        anchor_ = nullptr;
-    }
+    dropAnchor();
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
     tailBytes_ = 0;
@@ -333,14 +330,10 @@ void Memo::putBack(const logic::AreaEdit& lines) {
 
 // The user has scrolled to the top of what the view holds: the lines aside before it come back,
 // a batch at a time, and the view stays on the line it showed, so that scrolling on goes back
-// further. Once the view has moved from the top again, a next visit there brings the next batch.
+// further. Once the user has moved the view, a next visit to the top brings the next batch.
 void Memo::lookBack() {
     GtkAdjustment* scroll = verticalScroll();
     const bool atTop = gtk_adjustment_get_value(scroll) <= gtk_adjustment_get_lower(scroll);
-    if (anchor_ && !atTop) {
-        gtk_text_buffer_delete_mark(bufferOf(view_), anchor_);
-        anchor_ = nullptr;
-    }
     if (atTop && !following_ && !earlier_.empty() && !anchor_ && !bringingBack_) {
         // Not within the view's own scroll.
         bringingBack_ = process::LoopSource::timeout(std::chrono::milliseconds(0),
@@ -357,8 +350,35 @@ int Memo::bringBack(void* memo) {
     // Right gravity: the lines put back go before it.
     self->anchor_ = gtk_text_buffer_create_mark(buffer, nullptr, &start, FALSE);
     self->putBack(self->earlier_.takeNewest(shownLines / 4, shownBytes / 4));
-    gtk_text_view_scroll_to_mark(self->view_, self->anchor_, 0, TRUE, 0, 0);
+    self->showAnchor();
     return G_SOURCE_REMOVE;
+}
+
+// Puts the line the view showed at its top before lines came back there again. The lines put
+// back are laid out over the next moments, and each time the height above changes, GTK keeps
+// another line in place and this puts the line there again, until the user moves the view.
+void Memo::showAnchor() {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter line;
+    gtk_text_buffer_get_iter_at_mark(buffer, &line, anchor_);
+    gint y = 0;
+    gint height = 0;
+    gtk_text_view_get_line_yrange(view_, &line, &y, &height);
+    // Not a move of the user's: the line that comes to the top is the one noted. Until the line
+    // is laid out, it has no height, and the one after it is the one there.
+    GtkTextIter top;
+    gtk_text_view_get_line_at_y(view_, &top, y, nullptr);
+    gtk_text_buffer_move_mark(buffer, topLine_, &top);
+    if (gtk_adjustment_get_value(verticalScroll()) != y) {
+        toolkit::setScrollValue(view_, y);
+    }
+}
+
+void Memo::dropAnchor() {
+    if (anchor_) {
+        gtk_text_buffer_delete_mark(bufferOf(view_), anchor_);
+        anchor_ = nullptr;
+    }
 }
 
 // Selecting all selects all that is kept.
@@ -423,6 +443,9 @@ void Memo::noteScroll(GtkAdjustment* scroll, gpointer memo) {
     if (!gtk_text_iter_equal(&top, &shown)) {
         gtk_text_buffer_move_mark(buffer, self->topLine_, &top);
         self->following_ = self->showsEnd();
+        self->dropAnchor();
+    } else if (self->anchor_) {
+        self->showAnchor();
     }
     self->lookBack();
 }
@@ -434,9 +457,11 @@ void Memo::noteScroll(GtkAdjustment* scroll, gpointer memo) {
 // view that is no longer on screen is left alone: GTK 3 changes the range while it unmaps the
 // view, in the middle of ending a scroll animation that a new value would end a second time.
 void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
-    const auto* self = static_cast<Memo*>(memo);
-    if (self->following_ && !self->showing_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_)) &&
-        !self->showsEnd()) {
+    auto* self = static_cast<Memo*>(memo);
+    if (self->anchor_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_))) {
+        self->showAnchor();
+    } else if (self->following_ && !self->showing_ &&
+               gtk_widget_get_mapped(GTK_WIDGET(self->view_)) && !self->showsEnd()) {
         toolkit::setScrollValue(self->view_, gtk_adjustment_get_upper(scroll) -
                                                  gtk_adjustment_get_page_size(scroll));
     }

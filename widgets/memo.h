@@ -93,6 +93,8 @@ class Memo : public Control {
     void putBack(const logic::AreaEdit& lines);
     void lookBack();
     static int bringBack(void* memo);
+    void showAnchor();
+    void dropAnchor();
     static void selectAll(GtkTextView*, int select, void* memo);
     static void copyAll(GtkTextView*, void* memo);
     void wrapByCharacter(int first, int last);
@@ -104,11 +106,11 @@ class Memo : public Control {
     static void endGlide(GtkWidget*, void* memo);
 
     GtkTextView* view_;
-    GtkTextMark* endMark_;    // belongs to the buffer
-    GtkTextMark* tailMark_;   // the start of the line output is still writing; the buffer's
-    GtkTextMark* topLine_;    // the start of the line the view last showed at its top; the same
-    GtkTextTag* byCharacter_; // belongs to the buffer's tag table
-    GtkTextTag* layoutBreak_; // the same
+    GtkTextMark* endMark_;        // belongs to the buffer
+    GtkTextMark* tailMark_;       // the start of the line output is still writing; the buffer's
+    GtkTextMark* topLine_;        // the start of the line the view last showed at its top; the same
+    GtkTextTag* byCharacter_;     // belongs to the buffer's tag table
+    GtkTextTag* layoutBreak_;     // the same
     logic::EarlierLines earlier_; // the oldest lines, older than all the view holds
     process::LoopSource bringingBack_;
     GtkTextMark* anchor_ = nullptr; // the line the view showed at its top, until it shows it again

@@ -183,7 +183,8 @@ TEST_F(LinesAsideTest, ScrollingToTheTopBringsTheLinesBefore) {
         ASSERT_TRUE(waitUntil([&] {
             return form().MemoAnleitung.linesAside() < aside && memoTopLine() == top &&
                    gtk_adjustment_get_value(memoScroll()) > 0;
-        })) << "aside: " << aside << ", at the top: " << memoTopLine() << " (was " << top << ")";
+        })) << "aside: "
+            << aside << ", at the top: " << memoTopLine() << " (was " << top << ")";
         aside = form().MemoAnleitung.linesAside();
     }
     EXPECT_EQ(inView(), numbers(1, last));
