@@ -30,6 +30,27 @@ gint length(std::string_view text) {
 
 } // namespace
 
+// While it stands, the view's moves are the memo's own: keepFollowing stays out of them.
+class Memo::OwnScroll {
+  public:
+    explicit OwnScroll(Memo* memo)
+        : scroll_(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(memo->widget()))),
+          memo_(memo) {
+        g_signal_handlers_block_by_func(scroll_, reinterpret_cast<gpointer>(&Memo::keepFollowing),
+                                        memo_);
+    }
+    ~OwnScroll() {
+        g_signal_handlers_unblock_by_func(scroll_, reinterpret_cast<gpointer>(&Memo::keepFollowing),
+                                          memo_);
+    }
+    OwnScroll(const OwnScroll&) = delete;
+    OwnScroll& operator=(const OwnScroll&) = delete;
+
+  private:
+    GtkAdjustment* scroll_;
+    Memo* memo_;
+};
+
 Memo::Memo(const ControlDefinition& definition)
     : Control(definition, newScrolledWindow()), view_(toolkit::newTextView()) {
     gtk_text_view_set_editable(view_, FALSE);
@@ -55,6 +76,8 @@ Memo::Memo(const ControlDefinition& definition)
     // Left gravity: output inserted at the end goes after it.
     tailMark_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
     topLine_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
+    // Left gravity: output inserted at the end goes after it.
+    followedEnd_ = gtk_text_buffer_create_mark(bufferOf(view_), nullptr, &end, TRUE);
     if (definition.color && definition.textColor) {
         toolkit::setTextColors(view_, *definition.color, *definition.textColor);
     } else if (definition.color) {
@@ -102,22 +125,23 @@ void Memo::setAccessibleName(std::string_view name) {
 // frame of long lines costs far more than a frame. So output scrolls once a frame, after the
 // frame's first piece; scrolls at every piece would lay out a screen at each.
 void Memo::followOutput() {
-    if (unfollowed_ && following_) {
+    GtkTextIter followed;
+    gtk_text_buffer_get_iter_at_mark(bufferOf(view_), &followed, followedEnd_);
+    if (following_ && (!gtk_text_iter_is_end(&followed) || !showsEnd())) {
         // Output's own scroll: keepFollowing stays out of it. Its moves in the middle of this
         // scroll, before the lines there are laid out, left GTK 3's view going back to the end
         // on its own later, after the user had scrolled up to read.
-        showing_ = true;
+        const OwnScroll own(this);
         scrollToEnd();
-        showing_ = false;
     }
-    unfollowed_ = false;
 }
 
 void Memo::showOutput(const logic::AreaEdit& edit) {
     if (edit.keep == tailBytes_ && edit.text.empty() && edit.tailBytes == tailBytes_) {
         return;
     }
-    showing_ = true;
+    // Output scrolls the view itself, once a frame.
+    const OwnScroll own(this);
     GtkTextBuffer* buffer = bufferOf(view_);
     GtkTextIter tail;
     gtk_text_buffer_get_iter_at_mark(buffer, &tail, tailMark_);
@@ -132,8 +156,6 @@ void Memo::showOutput(const logic::AreaEdit& edit) {
     gtk_text_buffer_move_mark(buffer, tailMark_, &tail);
     letOldLinesGo(scrollback_);
     setLinesAside();
-    unfollowed_ = true;
-    showing_ = false;
 }
 
 void Memo::appendLine(std::string_view text) {
@@ -270,8 +292,6 @@ void Memo::letOldLinesGo(Scrollback keep) {
     }
     gtk_text_buffer_delete(buffer, &start, &cut);
     bytes_ -= dropped;
-    // The view that followed the end follows it on.
-    unfollowed_ = unfollowed_ || following_;
 }
 
 // While the view follows the end, the oldest lines past its share go aside in batches of a
@@ -313,7 +333,6 @@ void Memo::setLinesAside() {
     }
     gtk_text_buffer_delete(buffer, &start, &cut);
     bytes_ = bytes;
-    unfollowed_ = true;
 }
 
 // Lines put back go before all the view holds, where they were.
@@ -421,6 +440,7 @@ void Memo::scrollToEnd() {
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
+    gtk_text_buffer_move_mark(buffer, followedEnd_, &end);
     toolkit::scrollToEndNow(view_, endMark_);
 }
 
@@ -460,8 +480,8 @@ void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
     if (self->anchor_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_))) {
         self->showAnchor();
-    } else if (self->following_ && !self->showing_ &&
-               gtk_widget_get_mapped(GTK_WIDGET(self->view_)) && !self->showsEnd()) {
+    } else if (self->following_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_)) &&
+               !self->showsEnd()) {
         toolkit::setScrollValue(self->view_, gtk_adjustment_get_upper(scroll) -
                                                  gtk_adjustment_get_page_size(scroll));
     }

@@ -86,6 +86,7 @@ class Memo : public Control {
     void letOldLinesGo(Scrollback keep);
 
   private:
+    class OwnScroll;
     void replaceTail(const logic::AreaEdit& edit);
     void insertLines(GtkTextIter* place, std::string_view text,
                      const std::vector<std::size_t>& breaks);
@@ -109,6 +110,7 @@ class Memo : public Control {
     GtkTextMark* endMark_;        // belongs to the buffer
     GtkTextMark* tailMark_;       // the start of the line output is still writing; the buffer's
     GtkTextMark* topLine_;        // the start of the line the view last showed at its top; the same
+    GtkTextMark* followedEnd_;    // where the end was when the view last followed it; the same
     GtkTextTag* byCharacter_;     // belongs to the buffer's tag table
     GtkTextTag* layoutBreak_;     // the same
     logic::EarlierLines earlier_; // the oldest lines, older than all the view holds
@@ -118,8 +120,6 @@ class Memo : public Control {
     std::size_t tailBytes_ = 0; // of the line output is still writing, shown from tailMark_ on
     std::size_t bytes_ = 0;     // of the whole text
     bool following_ = true;     // output scrolls the view to the end
-    bool showing_ = false;      // output is going in, and scrolls the view itself
-    bool unfollowed_ = false;   // output went in since the view last followed it
 };
 
 } // namespace widgets
