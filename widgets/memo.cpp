@@ -389,7 +389,7 @@ void Memo::showAnchor() {
     gtk_text_view_get_line_at_y(view_, &top, y, nullptr);
     gtk_text_buffer_move_mark(buffer, topLine_, &top);
     if (gtk_adjustment_get_value(verticalScroll()) != y) {
-        toolkit::setScrollValue(view_, y);
+        toolkit::scrollNow(view_, endMark_, y);
     }
 }
 
@@ -441,7 +441,7 @@ void Memo::scrollToEnd() {
     gtk_text_buffer_get_end_iter(buffer, &end);
     gtk_text_buffer_move_mark(buffer, endMark_, &end);
     gtk_text_buffer_move_mark(buffer, followedEnd_, &end);
-    toolkit::scrollToEndNow(view_, endMark_);
+    toolkit::scrollNow(view_, endMark_);
 }
 
 GtkAdjustment* Memo::verticalScroll() const {
@@ -482,8 +482,8 @@ void Memo::keepFollowing(GtkAdjustment* scroll, gpointer memo) {
         self->showAnchor();
     } else if (self->following_ && gtk_widget_get_mapped(GTK_WIDGET(self->view_)) &&
                !self->showsEnd()) {
-        toolkit::setScrollValue(self->view_, gtk_adjustment_get_upper(scroll) -
-                                                 gtk_adjustment_get_page_size(scroll));
+        toolkit::scrollNow(self->view_, self->endMark_,
+                           gtk_adjustment_get_upper(scroll) - gtk_adjustment_get_page_size(scroll));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/definition.h"
 
 #include <gtk/gtk.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,11 @@ void setTextColors(GtkTextView* view, Rgb background, Rgb foreground);
 // A text view that asks no more width than its margins, however long an unbroken line is: the
 // area keeps its definition's width, and such a line is cut off at its edge.
 GtkTextView* newTextView();
-// Scrolls the view to the mark at the end of its text at once, not when events are next
-// handled: a scroll of the user's handled before then would be undone by it. What the scroll
-// uncovers is drawn with the window's next redraw, not within the scroll.
-void scrollToEndNow(GtkTextView* view, GtkTextMark* end);
-// Moves the view's vertical scroll to the value; what the move uncovers is drawn with the
-// window's next redraw.
-void setScrollValue(GtkTextView* view, double value);
+// Scrolls the view at once, not when events are next handled (a scroll of the user's handled
+// before then would be undone by it): to the value of its vertical scroll range, or without one
+// to the mark at the end of its text. What the scroll uncovers is drawn with the window's next
+// redraw, not within the scroll.
+void scrollNow(GtkTextView* view, GtkTextMark* end, std::optional<double> value = {});
 // A scrolled window whose scroll bars stand beside the content, not over it.
 void keepScrollBarsBeside(GtkScrolledWindow* scrolled);
 

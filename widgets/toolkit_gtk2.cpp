@@ -146,16 +146,15 @@ class DrawingHeld {
 // Memo::keepFollowing). What the scroll uncovers is drawn with the frame, not within the scroll:
 // with the scroll drawing two lines that wrap by character, a frame had room for one piece of
 // output.
-void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+void scrollNow(GtkTextView* view, GtkTextMark* end, std::optional<double> value) {
     const DrawingHeld held(view);
+    if (value) {
+        gtk_adjustment_set_value(verticalScrollOf(view), *value);
+        return;
+    }
     GtkTextIter iter;
     gtk_text_buffer_get_iter_at_mark(gtk_text_view_get_buffer(view), &iter, end);
     gtk_text_view_scroll_to_iter(view, &iter, 0, FALSE, 0, 0);
-}
-
-void setScrollValue(GtkTextView* view, double value) {
-    const DrawingHeld held(view);
-    gtk_adjustment_set_value(verticalScrollOf(view), value);
 }
 
 void keepScrollBarsBeside(GtkScrolledWindow*) {

@@ -198,7 +198,12 @@ GtkTextView* newTextView() {
     return GTK_TEXT_VIEW(g_object_new(narrow_text_view_get_type(), nullptr));
 }
 
-void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
+void scrollNow(GtkTextView* view, GtkTextMark* end, std::optional<double> value) {
+    if (value) {
+        // GTK 3 draws only in the frames of its frame clock.
+        gtk_adjustment_set_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)), *value);
+        return;
+    }
     gtk_text_view_scroll_mark_onscreen(view, end);
     // GTK 3 lays out once per frame of its frame clock. A new layout of the view, done here,
     // measures the lines around the mark and scrolls; lines further up are measured later, and
@@ -212,11 +217,6 @@ void scrollToEndNow(GtkTextView* view, GtkTextMark* end) {
     GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
     gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
                                          gtk_adjustment_get_page_size(scroll));
-}
-
-void setScrollValue(GtkTextView* view, double value) {
-    // GTK 3 draws only in the frames of its frame clock.
-    gtk_adjustment_set_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)), value);
 }
 
 void fitToDefinition(GtkWidget* widget) {
