@@ -383,11 +383,9 @@ void Memo::showAnchor() {
     gint y = 0;
     gint height = 0;
     gtk_text_view_get_line_yrange(view_, &line, &y, &height);
-    // Not a move of the user's: the line that comes to the top is the one noted. Until the line
-    // is laid out, it has no height, and the one after it is the one there.
-    GtkTextIter top;
-    gtk_text_view_get_line_at_y(view_, &top, y, nullptr);
-    gtk_text_buffer_move_mark(buffer, topLine_, &top);
+    // Not a move of the user's: what comes to the top is noted. Until the line is laid out, it
+    // has no height, and the one after it is the one there.
+    noteTop(y);
     if (gtk_adjustment_get_value(verticalScroll()) != y) {
         toolkit::scrollNow(view_, endMark_, y);
     }
@@ -448,20 +446,29 @@ GtkAdjustment* Memo::verticalScroll() const {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widget()));
 }
 
+// Notes which line is at the top of the view scrolled to `y`, and how far into it the view
+// starts; true if either is not what was noted before.
+bool Memo::noteTop(int y) {
+    GtkTextBuffer* buffer = bufferOf(view_);
+    GtkTextIter top, noted;
+    gint lineTop = 0;
+    gtk_text_view_get_line_at_y(view_, &top, y, &lineTop);
+    gtk_text_buffer_get_iter_at_mark(buffer, &noted, topLine_);
+    const bool moved = !gtk_text_iter_equal(&top, &noted) || y - lineTop != topInto_;
+    gtk_text_buffer_move_mark(buffer, topLine_, &top);
+    topInto_ = y - lineTop;
+    return moved;
+}
+
 // Output follows the end while the user keeps the view there; wherever else the user scrolls,
 // the view stays. It is decided when the view moves, not at each insert: a view that the user
 // has put at the end can be short of the end by then, while lines are still being laid out.
-// Only a move to another line at the top counts: as GTK lays out lines or lets old ones go, it
-// moves the view to keep the line at its top in place, and that is no scroll of the user's.
+// Only a move that changes what is at the top counts: as GTK lays out lines or lets old ones
+// go, it moves the view to keep the line at its top where it is, and that is no scroll of the
+// user's.
 void Memo::noteScroll(GtkAdjustment* scroll, gpointer memo) {
     auto* self = static_cast<Memo*>(memo);
-    GtkTextBuffer* buffer = bufferOf(self->view_);
-    GtkTextIter top, shown;
-    gtk_text_view_get_line_at_y(self->view_, &top,
-                                static_cast<gint>(gtk_adjustment_get_value(scroll)), nullptr);
-    gtk_text_buffer_get_iter_at_mark(buffer, &shown, self->topLine_);
-    if (!gtk_text_iter_equal(&top, &shown)) {
-        gtk_text_buffer_move_mark(buffer, self->topLine_, &top);
+    if (self->noteTop(static_cast<int>(gtk_adjustment_get_value(scroll)))) {
         self->following_ = self->showsEnd();
         self->dropAnchor();
     } else if (self->anchor_) {

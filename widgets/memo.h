@@ -102,6 +102,7 @@ class Memo : public Control {
     bool showsEnd() const;
     void scrollToEnd();
     GtkAdjustment* verticalScroll() const;
+    bool noteTop(int y);
     static void noteScroll(GtkAdjustment*, void* memo);
     static void keepFollowing(GtkAdjustment*, void* memo);
     static void endGlide(GtkWidget*, void* memo);
@@ -119,6 +120,7 @@ class Memo : public Control {
     Scrollback scrollback_;
     std::size_t tailBytes_ = 0; // of the line output is still writing, shown from tailMark_ on
     std::size_t bytes_ = 0;     // of the whole text
+    int topInto_ = 0;           // pixels of that line above the view
     bool following_ = true;     // output scrolls the view to the end
 };
 

@@ -305,6 +305,32 @@ TEST_F(ScrollPerFrameTest, ScrollOfTheUserRightAfterOutputStays) {
     EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), 100) << "the next output took the view";
 }
 
+// Lines that wrap onto many rows: a scroll of the user's within the line at the top of the view
+// is the user's too, though the same line stays at the top.
+TEST_F(ScrollPerFrameTest, ScrollOfTheUserWithinALongLineStays) {
+    widgets::Memo& area = form().MemoAnleitung;
+    area.setText("");
+    std::string words;
+    for (int i = 0; i < 600; ++i) {
+        words += "word ";
+    }
+    std::string lines;
+    for (int i = 0; i < 20; ++i) {
+        lines += words + "\n";
+    }
+    area.showOutput(logic::AreaEdit::lines(lines));
+    area.followOutput();
+    pumpForAWhile(); // laid out, at the end
+    ASSERT_TRUE(viewShowsTheEnd());
+    const double put = gtk_adjustment_get_value(memoScroll()) - 3;
+    gtk_adjustment_set_value(memoScroll(), put);
+    pump();
+    area.showOutput(logic::AreaEdit::lines(words + "\n"));
+    area.followOutput();
+    pumpForAWhile();
+    EXPECT_EQ(gtk_adjustment_get_value(memoScroll()), put) << "the output took the view";
+}
+
 // The window can close while the view glides to the end of a scroll. GTK 3 then sets the end of
 // the glide itself, and a move of the view that this brings (lines laid out on the way keep the
 // first line in place) ended the glide a second time, a GLib critical.
