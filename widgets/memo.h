@@ -79,7 +79,7 @@ class Memo : public Control {
     // What the area holds: its lines, the one output is still writing included, and bytes,
     // those that wait to come back to the view included.
     Scrollback kept() const;
-    // Lines that wait to come back to the view.
+    // Lines that wait to come back to the view. Only tests ask: they show what goes aside.
     std::size_t linesAside() const { return earlier_.lineCount(); }
     // Lets the oldest whole lines go, in batches, until at most `keep` is left; the line that
     // output is still writing stays. Output keeps the area within its scrollback on its own.
@@ -119,8 +119,8 @@ class Memo : public Control {
     GtkTextMark* anchor_ = nullptr; // the line the view showed at its top, until it shows it again
     Scrollback scrollback_;
     std::size_t tailBytes_ = 0; // of the line output is still writing, shown from tailMark_ on
-    std::size_t bytes_ = 0;     // of the whole text
-    int topInto_ = 0;           // pixels of that line above the view
+    std::size_t bytes_ = 0;     // of the text the view holds
+    int topInto_ = 0;           // pixels of the line at topLine_ above the view
     bool following_ = true;     // output scrolls the view to the end
 };
 
