@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtk/gtk.h>
-#include <iostream>
 #include <stdexcept>
 #include <vector>
 
@@ -93,7 +92,6 @@ void Application::handleEventsUntil(const std::function<bool()>& done) {
 
 void Application::halt(int exitCode) {
     const int code = std::min(exitCode, 255);
-    std::cout.flush();
     std::fflush(nullptr);
     if (mainForm_) {
         mainForm_->destroyWindow();

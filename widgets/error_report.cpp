@@ -4,8 +4,8 @@
 #include "widgets/application.h"
 #include "widgets/dialogs.h"
 
+#include <cstdio>
 #include <cxxabi.h>
-#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -47,7 +47,11 @@ void Application::handleException(std::exception_ptr failure) noexcept {
     const Failure what = describe(failure);
     if (terminated_) {
         // The window has been closed while a command kept running: nobody looks at dialogs now.
-        std::cout << logic::errorReportConsoleText(what.kind, what.message) << std::flush;
+        // Through stdio, not iostreams: their start-up builds every locale facet, a cost each
+        // start would pay for a text that only a failure writes.
+        const std::string text = logic::errorReportConsoleText(what.kind, what.message);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
         return;
     }
     reportShowing_ = true;

@@ -37,19 +37,13 @@ Read readAll(ChildProcess& child, const std::function<void()>& slowSink = {}) {
         }
     });
     const OutputReader reader(child, G_PRIORITY_DEFAULT, {sink});
-    bool gaveUp = false;
-    const guint giveUp = g_timeout_add_seconds(
-        30, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },
-        &gaveUp);
-    while (!reader.done() && !gaveUp) {
+    const LoopDeadline giveUp(std::chrono::seconds(30));
+    while (!reader.done() && !giveUp.passed()) {
         thisWake = 0;
         g_main_context_iteration(nullptr, TRUE);
         read.largestWake = std::max(read.largestWake, thisWake);
     }
-    EXPECT_FALSE(gaveUp) << "the reading did not end within 30 s";
-    if (!gaveUp) {
-        g_source_remove(giveUp);
-    }
+    EXPECT_FALSE(giveUp.passed()) << "the reading did not end within 30 s";
     return read;
 }
 

@@ -59,18 +59,24 @@ std::string collectOutput(ChildProcess& child) {
     return output;
 }
 
+LoopDeadline::LoopDeadline(std::chrono::milliseconds limit)
+    : timer_(LoopSource::timeout(limit, G_PRIORITY_DEFAULT, &LoopDeadline::pass, this)) {}
+
+gboolean LoopDeadline::pass(gpointer self) {
+    auto* deadline = static_cast<LoopDeadline*>(self);
+    deadline->passed_ = true;
+    deadline->timer_.reset();
+    return G_SOURCE_REMOVE;
+}
+
 void runUntilDone(const OutputReader& reader) {
-    bool gaveUp = false;
-    const guint giveUp = g_timeout_add_seconds(
-        30, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },
-        &gaveUp);
-    while (!reader.done() && !gaveUp) {
+    const LoopDeadline giveUp(std::chrono::seconds(30));
+    while (!reader.done() && !giveUp.passed()) {
         g_main_context_iteration(nullptr, TRUE);
     }
-    if (gaveUp) {
+    if (giveUp.passed()) {
         throw std::runtime_error("the reading did not end within 30 s");
     }
-    g_source_remove(giveUp);
 }
 
 std::string bashOutput(const std::string& command) {

@@ -2,9 +2,11 @@
 
 #include "bash_run.h"
 #include "process/child_process.h"
+#include "process/loop_source.h"
 #include "process/output_reader.h"
 #include "scratch_folder.h"
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,6 +29,21 @@ class CallSink : public OutputSink {
 
   private:
     std::function<void(std::string_view)> take_;
+};
+
+// A limit on a wait in the event loop: passed() turns true once `limit` has gone by while the
+// loop ran. The loop lets go of it when this goes.
+class LoopDeadline {
+  public:
+    explicit LoopDeadline(std::chrono::milliseconds limit);
+    LoopDeadline(const LoopDeadline&) = delete;
+    LoopDeadline& operator=(const LoopDeadline&) = delete;
+    bool passed() const { return passed_; }
+
+  private:
+    static gboolean pass(gpointer self);
+    bool passed_ = false;
+    LoopSource timer_;
 };
 
 // Reads the child's output as the program does, on the event loop, and returns all of it.

@@ -79,19 +79,15 @@ GtkWidget* buttonCaptioned(GtkWidget* dialog, const std::string& caption) {
     return nullptr;
 }
 
-// A source of the test's that runs once at the given priority, unless it is gone before.
+// A source of the test's that runs once at the given priority, unless it is gone before. Due at
+// once, it runs as an idle source of that priority would: at the first turn of the loop at
+// which nothing of a higher priority is ready.
 class Marker {
   public:
-    Marker(int priority, std::function<void()> action) : action_(std::move(action)) {
-        source_ = g_idle_source_new();
-        g_source_set_priority(source_, priority);
-        g_source_set_callback(source_, &Marker::run, this, nullptr);
-        g_source_attach(source_, nullptr);
-    }
-    ~Marker() {
-        g_source_destroy(source_);
-        g_source_unref(source_);
-    }
+    Marker(int priority, std::function<void()> action)
+        : action_(std::move(action)),
+          source_(process::LoopSource::timeout(std::chrono::milliseconds(0), priority, &Marker::run,
+                                               this)) {}
     Marker(const Marker&) = delete;
     Marker& operator=(const Marker&) = delete;
     bool ran() const { return ran_; }
@@ -104,8 +100,8 @@ class Marker {
         return G_SOURCE_REMOVE;
     }
     std::function<void()> action_;
-    GSource* source_;
     bool ran_ = false;
+    process::LoopSource source_;
 };
 
 struct ClickCase {

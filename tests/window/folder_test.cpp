@@ -27,13 +27,13 @@ class ChooserDriver {
     using Keys = std::function<void(GtkWidget* dialog)>;
     ChooserDriver(std::string select, bool confirm, std::string awaitSelection = {})
         : select_(std::move(select)), confirm_(confirm), awaitSelection_(std::move(awaitSelection)),
-          source_(g_timeout_add(20, &ChooserDriver::poll, this)) {}
+          source_(process::LoopSource::timeout(std::chrono::milliseconds(20), G_PRIORITY_DEFAULT,
+                                               &ChooserDriver::poll, this)) {}
     // Types `keys` into the chooser once it has started; the keys answer it.
     ChooserDriver(Keys keys, std::string awaitSelection = {})
         : ChooserDriver("", false, std::move(awaitSelection)) {
         keys_ = std::move(keys);
     }
-    ~ChooserDriver() { g_source_remove(source_); }
 
     std::string title, startFolder, startSelection;
     bool opened = false;
@@ -116,7 +116,7 @@ class ChooserDriver {
     int settling_ = 0;
     int waitedForSelection_ = 0;
     int waitedForAnswer_ = 0;
-    guint source_;
+    process::LoopSource source_;
 };
 
 // A start with a folder field whose name is not a file name: refused with the system's reason,

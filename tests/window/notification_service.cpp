@@ -1,6 +1,5 @@
 #include "notification_service.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,17 +89,12 @@ const char* const serviceInterface = R"(
 } // namespace
 
 PrivateSessionBus::PrivateSessionBus() {
-    char pattern[] = "/tmp/tfd-bus-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        throw std::runtime_error("no folder for the bus: " + std::string(g_strerror(errno)));
-    }
-    folder_ = pattern;
     start();
 }
 
 void PrivateSessionBus::start() {
-    const std::string configuration = folder_ + "/bus.conf";
-    std::ofstream(configuration) << busConfiguration(folder_ + "/bus");
+    const std::string configuration = folder_ / "bus.conf";
+    std::ofstream(configuration) << busConfiguration(folder_ / "bus");
     const std::string configOption = "--config-file=" + configuration;
     const char* argv[] = {"dbus-daemon", configOption.c_str(), "--nofork", "--print-address",
                           nullptr};
@@ -112,7 +106,6 @@ void PrivateSessionBus::start() {
     GError* error = nullptr;
     if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, flags, &dieWithParent,
                                   nullptr, &pid_, nullptr, &output, nullptr, &error)) {
-        std::filesystem::remove_all(folder_);
         fail("cannot start dbus-daemon", error);
     }
     address_ = firstLine(output);
@@ -130,14 +123,11 @@ PrivateSessionBus::~PrivateSessionBus() {
 void PrivateSessionBus::end() {
     kill(pid_, SIGKILL); // also when stopped
     waitpid(pid_, nullptr, 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void PrivateSessionBus::restart() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    std::filesystem::remove(folder_ + "/bus"); // the old daemon's socket
+    end();
+    std::filesystem::remove(folder_ / "bus"); // the old daemon's socket
     start();
 }
 

@@ -6,6 +6,8 @@
 // run handles events. The same service, as a program of its own (notification_service_main.cpp),
 // serves the tests that drive the installed program from outside.
 
+#include "scratch_folder.h"
+
 #include <functional>
 #include <gio/gio.h>
 #include <memory>
@@ -32,7 +34,7 @@ class PrivateSessionBus {
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
     const std::string& address() const { return address_; }
     // The folder holding the socket, as a session's runtime folder holds its bus.
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
     // While stopped, the daemon lets clients connect and answers none of them.
     void stop();
     void resume();
@@ -44,7 +46,7 @@ class PrivateSessionBus {
     void start();
     void end();
 
-    std::string folder_;
+    test_support::ScratchFolder folder_; // goes after the daemon, with its socket
     std::string address_;
     pid_t pid_ = -1;
 };

@@ -51,12 +51,14 @@ struct Seen {
 // where the last one ended would miss it until some other source woke it.
 TEST_F(RunEventsTest, SourceThatAnotherThreadAddsRunsWhileTheCommandIsSilent) {
     Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }, scratch_ / "ran"};
+    process::LoopSource added; // given back to the test's thread at the join
     std::thread adder([&] {
         // Once the command runs, and the window with it waits.
         while (!std::filesystem::exists(scratch_ / "started")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        g_idle_add(&Seen::note, &seen);
+        added = process::LoopSource::timeout(std::chrono::milliseconds(0), G_PRIORITY_DEFAULT,
+                                             &Seen::note, &seen);
     });
     click(form().BitBtnStartDownload);
     adder.join();
@@ -67,45 +69,36 @@ TEST_F(RunEventsTest, SourceThatAnotherThreadAddsRunsWhileTheCommandIsSilent) {
 // A timeout that falls due in a silent run is handled in it, at its time.
 TEST_F(RunEventsTest, TimeoutFallsDueDuringASilentRun) {
     Seen seen{[this] { return memo().find(closingLine) == std::string::npos; }, scratch_ / "ran"};
-    g_timeout_add(300, &Seen::note, &seen);
+    const process::LoopSource due = process::LoopSource::timeout(
+        std::chrono::milliseconds(300), G_PRIORITY_DEFAULT, &Seen::note, &seen);
     click(form().BitBtnStartDownload);
     ASSERT_TRUE(waitUntil([&] { return seen.ran.load(); }));
     EXPECT_TRUE(seen.duringTheRun) << "the timeout waited for the end of the run";
 }
 
-// Counts the turns of the event loop: GLib checks every source of this priority at each turn.
+// Counts the turns of the event loop: GLib polls once at each turn, here through a function
+// that counts the polls and then polls as before.
 class LoopTurns {
   public:
-    LoopTurns() : source_(g_source_new(&funcs, sizeof(Source))) {
-        reinterpret_cast<Source*>(source_)->turns = &turns_;
-        g_source_set_priority(source_, G_PRIORITY_HIGH);
-        g_source_attach(source_, nullptr);
+    LoopTurns() : previous_(g_main_context_get_poll_func(nullptr)) {
+        polling_ = previous_;
+        turns_ = 0;
+        g_main_context_set_poll_func(nullptr, &LoopTurns::poll);
     }
-    ~LoopTurns() {
-        g_source_destroy(source_);
-        g_source_unref(source_);
-    }
+    ~LoopTurns() { g_main_context_set_poll_func(nullptr, previous_); }
     LoopTurns(const LoopTurns&) = delete;
     LoopTurns& operator=(const LoopTurns&) = delete;
     unsigned long count() const { return turns_; }
 
   private:
-    struct Source {
-        GSource base;
-        std::atomic<unsigned long>* turns;
-    };
-    static gboolean prepare(GSource*, gint* timeout) {
-        *timeout = -1;
-        return FALSE;
+    static gint poll(GPollFD* fds, guint count, gint timeout) {
+        ++turns_;
+        return polling_(fds, count, timeout);
     }
-    static gboolean check(GSource* source) {
-        ++*reinterpret_cast<Source*>(source)->turns;
-        return FALSE;
-    }
-    static inline GSourceFuncs funcs{
-        &LoopTurns::prepare, &LoopTurns::check, nullptr, nullptr, nullptr, nullptr};
-    std::atomic<unsigned long> turns_{0};
-    GSource* source_;
+    // A poll function takes no data of its own; one counter serves the one count at a time.
+    static inline std::atomic<unsigned long> turns_{0};
+    static inline GPollFunc polling_ = nullptr;
+    GPollFunc previous_;
 };
 
 // While the command is silent the window sleeps: once the start has been shown, the loop does

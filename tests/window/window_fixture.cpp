@@ -226,24 +226,21 @@ void requestClose(GtkWidget* window) {
 
 OnceWhen::OnceWhen(std::function<bool()> condition, std::function<void()> action)
     : condition_(std::move(condition)), action_(std::move(action)),
-      source_(g_timeout_add(5, &OnceWhen::poll, this)) {}
+      source_(process::LoopSource::timeout(std::chrono::milliseconds(5), G_PRIORITY_DEFAULT,
+                                           &OnceWhen::poll, this)) {}
 
-OnceWhen::~OnceWhen() {
-    if (source_ != 0) {
-        g_source_remove(source_);
-    }
-}
+OnceWhen::~OnceWhen() = default;
 
 gboolean OnceWhen::poll(gpointer data) {
     auto* self = static_cast<OnceWhen*>(data);
     if (!self->condition_()) {
         return TRUE;
     }
-    // The source ends with this call, however long the action keeps it.
-    self->source_ = 0;
+    // The source ends before the action, however long the action keeps this call.
+    self->source_.reset();
     self->done_ = true;
     self->action_();
-    return FALSE;
+    return G_SOURCE_REMOVE;
 }
 
 pid_t LeftBehind::pid() {
@@ -275,11 +272,11 @@ void typeText(GtkWidget* widget, const std::string& utf8) {
 }
 
 DialogAnswerer::DialogAnswerer(std::function<Choice(const DialogSeen&)> choose)
-    : choose_(std::move(choose)), source_(g_timeout_add(20, &DialogAnswerer::poll, this)) {}
+    : choose_(std::move(choose)),
+      source_(process::LoopSource::timeout(std::chrono::milliseconds(20), G_PRIORITY_DEFAULT,
+                                           &DialogAnswerer::poll, this)) {}
 
-DialogAnswerer::~DialogAnswerer() {
-    g_source_remove(source_);
-}
+DialogAnswerer::~DialogAnswerer() = default;
 
 gboolean DialogAnswerer::poll(gpointer data) {
     auto* self = static_cast<DialogAnswerer*>(data);

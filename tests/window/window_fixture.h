@@ -3,6 +3,7 @@
 // The real main window under the X server in DISPLAY, driven from inside the test process.
 
 #include "mainwindow/Unit1.h"
+#include "process/loop_source.h"
 #include "scratch_folder.h"
 #include "widgets/application.h"
 #include "window_texts.h"
@@ -92,7 +93,7 @@ class OnceWhen {
     std::function<bool()> condition_;
     std::function<void()> action_;
     bool done_ = false;
-    guint source_;
+    process::LoopSource source_;
 };
 
 using test_support::ScratchFolder;
@@ -124,7 +125,7 @@ class DialogAnswerer {
     static gboolean poll(gpointer self);
     std::function<Choice(const DialogSeen&)> choose_;
     std::vector<DialogSeen> seen_;
-    guint source_;
+    process::LoopSource source_;
 };
 
 // Answers with OK / the default button every time.
