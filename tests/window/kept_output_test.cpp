@@ -218,6 +218,43 @@ TEST_F(LinesAsideTest, SelectingAllCopiesAllThatIsKept) {
     }
 }
 
+// Lines that go aside and come back keep what the area made of them: the line feeds it put in
+// for its layout stay out of what is copied, and a line with a long word wraps by character.
+TEST_F(LinesAsideTest, LinesComeBackAsTheyWent) {
+    std::string written;
+    for (int i = 1; i <= 1600; ++i) {
+        std::string line = "line " + std::to_string(i);
+        if (i % 50 == 0) {
+            line += " " + std::string(300, 'x');
+        }
+        while (line.size() < 1100) {
+            line += " word";
+        }
+        written += line + "\n";
+    }
+    form().MemoAnleitung.setText("");
+    for (std::size_t i = 0; i < written.size(); i += 65536) {
+        feed_->feed(std::string_view(written).substr(i, 65536));
+    }
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }, std::chrono::seconds(30)));
+    ASSERT_GT(form().MemoAnleitung.linesAside(), 100u);
+    gtk_widget_grab_focus(GTK_WIDGET(memoView()));
+    pressKey(GTK_WIDGET(memoView()), GDK_a, GDK_CONTROL_MASK);
+    pressKey(GTK_WIDGET(memoView()), GDK_c, GDK_CONTROL_MASK);
+    pump();
+    EXPECT_EQ(clipboard(), written);
+    ASSERT_EQ(form().MemoAnleitung.linesAside(), 0u);
+
+    GtkTextIter longWord;
+    gtk_text_buffer_get_start_iter(buffer(), &longWord);
+    ASSERT_TRUE(gtk_text_iter_forward_search(&longWord, "line 50 x", GTK_TEXT_SEARCH_TEXT_ONLY,
+                                             &longWord, nullptr, nullptr));
+    GtkTextAttributes* attributes = gtk_text_view_get_default_attributes(memoView());
+    gtk_text_iter_get_attributes(&longWord, attributes);
+    EXPECT_EQ(attributes->wrap_mode, GTK_WRAP_CHAR);
+    gtk_text_attributes_unref(attributes);
+}
+
 // A selection stays in the view while output pours on: only the lines before it go aside.
 TEST_F(LinesAsideTest, ASelectionStaysInTheView) {
     form().MemoAnleitung.setText("");
