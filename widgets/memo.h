@@ -73,7 +73,8 @@ class Memo : public Control {
     // Puts the text on a line of its own at the end, followed by a line break; it is output too.
     void appendLine(std::string_view text);
     GtkTextView* view() const { return view_; }
-    // Other bounds than the usual ones, for a smaller area.
+    // Other bounds than the usual ones, for a smaller area. Only tests ask: small bounds show
+    // what is let go, and when, within a few lines.
     void limitScrollback(Scrollback scrollback) { scrollback_ = scrollback; }
     const Scrollback& scrollback() const { return scrollback_; }
     // What the area holds: its lines, the one output is still writing included, and bytes,

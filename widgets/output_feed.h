@@ -37,7 +37,8 @@ class OutputFeed final : public process::OutputSink {
     // Everything fed so far is in the area.
     bool shown() const { return queue_.empty(); }
     // While held, the area takes nothing, as from a window far slower than the output: what
-    // comes meanwhile waits, within the scrollback.
+    // comes meanwhile waits, within the scrollback. Only tests hold it: a window slower than
+    // its output is what they cannot make by loading the machine.
     void holdBack(bool held);
 
   private:
