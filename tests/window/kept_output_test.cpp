@@ -191,6 +191,27 @@ TEST_F(LinesAsideTest, ScrollingToTheTopBringsTheLinesBefore) {
     EXPECT_EQ(memo(), numbers(1, last));
 }
 
+// Back at the end after looking back, the view follows the output again, and the lines it
+// brought back go aside again; what is kept stays whole.
+TEST_F(LinesAsideTest, BackAtTheEndTheViewFollowsAgain) {
+    const std::size_t aside = form().MemoAnleitung.linesAside();
+    gtk_adjustment_set_value(memoScroll(), gtk_adjustment_get_lower(memoScroll()));
+    ASSERT_TRUE(waitUntil([&] { return form().MemoAnleitung.linesAside() < aside; }));
+    gtk_adjustment_set_value(memoScroll(), gtk_adjustment_get_upper(memoScroll()) -
+                                               gtk_adjustment_get_page_size(memoScroll()));
+    pump();
+    feedLines(*feed_, last + 1, last + 10'000);
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }, std::chrono::seconds(30)));
+    const auto showsEnd = [&] {
+        return gtk_adjustment_get_value(memoScroll()) + gtk_adjustment_get_page_size(memoScroll()) +
+                   1 >=
+               gtk_adjustment_get_upper(memoScroll());
+    };
+    EXPECT_TRUE(waitUntil(showsEnd)) << "the view stopped following the end";
+    EXPECT_LE(linesOf(inView()).size(), widgets::Memo::shownLines);
+    EXPECT_EQ(memo(), numbers(1, last + 10'000));
+}
+
 // Selected all, by its key or by selecting all the view holds (as the context menu does), the
 // area copies all that it keeps.
 TEST_F(LinesAsideTest, SelectingAllCopiesAllThatIsKept) {
