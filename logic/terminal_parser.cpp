@@ -23,10 +23,22 @@ bool isC1(std::string_view text, std::size_t at) {
     return byteOf(text[at]) == 0xC2 && at + 1 < text.size() && byteOf(text[at + 1]) < 0xA0;
 }
 
+// U+2028 LINE SEPARATOR and U+2029 PARAGRAPH SEPARATOR: E2 80 A8 and E2 80 A9. A terminal draws
+// neither, and the text area would take the one as the end of its line, the other as a row end.
+bool isSeparator(std::string_view text, std::size_t at) {
+    return byteOf(text[at]) == 0xE2 && at + 2 < text.size() && byteOf(text[at + 1]) == 0x80 &&
+           (byteOf(text[at + 2]) == 0xA8 || byteOf(text[at + 2]) == 0xA9);
+}
+
+// Characters that are dropped wherever they come, as a terminal drops them.
+bool isDropped(std::string_view text, std::size_t at) {
+    return isC1(text, at) || isSeparator(text, at);
+}
+
 // Shown as it is in the ground state, collected as it is in a string.
 bool isText(std::string_view text, std::size_t at) {
     const auto byte = byteOf(text[at]);
-    return byte >= 0x20 && byte != 0x7F && !isC1(text, at);
+    return byte >= 0x20 && byte != 0x7F && !isDropped(text, at);
 }
 
 bool isIntermediate(char c) {
@@ -94,7 +106,7 @@ void TerminalParser::feed(std::string_view text, Handler& handler) {
         const std::size_t length = std::min(utf8::characterLength(text[at]), text.size() - at);
         const std::string_view one = text.substr(at, length);
         at += length;
-        if (isC1(one, 0)) {
+        if (isDropped(one, 0)) {
             continue;
         }
         if (length == 1 && (byteOf(one[0]) < 0x20 || one[0] == erase)) {

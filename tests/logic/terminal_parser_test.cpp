@@ -123,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
              "x\xc2\x9b"
              "31my",
              "print(x31my)"},
+        Case{"LineAndParagraphSeparatorsAreDropped",
+             "a\xe2\x80\xa8"
+             "b\xe2\x80\xa9"
+             "c\xe2\x80\xa7",
+             "print(abc\xe2\x80\xa7)"},
         Case{"C1ControlInsideASequence",
              "\x1b[3\xc2\x85"
              "1m",

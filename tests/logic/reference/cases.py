@@ -107,6 +107,8 @@ CASES = {
     "c1_nel": "a\u0085b\n".encode(),
     "c1_dcs_st": "a\u0090hidden\u009cb\n".encode(),
     "c1_osc": "a\u009d0;Titel\u0007b\n".encode(),
+    # The line and paragraph separators: a terminal draws neither.
+    "separators": "a\u2028b\u2029c\n".encode(),
     # Lines longer than the text area's bounds, which a terminal shows whole.
     "long_line": b"x" * 3000 + b"\n",
     "long_line_redrawn": b"." * 3000 + b"\r" + b"#" * 10 + b"\n",

@@ -43,6 +43,7 @@ PYTE_DIFFERS = {
     "c1_nel": "pyte acts on a C1 control in UTF-8",
     "c1_dcs_st": "pyte acts on a C1 control in UTF-8",
     "c1_osc": "pyte acts on a C1 control in UTF-8",
+    "separators": "pyte takes U+2028 as a character of no width and loses the rest of the line",
 }
 
 
