@@ -297,6 +297,8 @@ void Memo::noteScroll(GtkAdjustment* scroll, gpointer memo) {
     if (self->noteTop(static_cast<int>(gtk_adjustment_get_value(scroll)))) {
         self->following_ = self->showsEnd();
         self->dropAnchor();
+        // Lines asked back at the top stay aside once the user has moved on before they came.
+        self->bringingBack_.reset();
     } else if (self->anchor_) {
         self->showAnchor();
     }

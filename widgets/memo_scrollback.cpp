@@ -128,6 +128,9 @@ void Memo::lookBack() {
 int Memo::bringBack(void* memo) {
     auto* self = static_cast<Memo*>(memo);
     self->bringingBack_.reset();
+    if (self->following_ || self->earlier_.empty()) {
+        return G_SOURCE_REMOVE; // all came back meanwhile, or the area was cleared
+    }
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(self->view_);
     GtkTextIter start;
     gtk_text_buffer_get_start_iter(buffer, &start);
@@ -171,18 +174,24 @@ void Memo::selectAll(GtkTextView*, int select, void* memo) {
     }
 }
 
-// A selection of all the view holds, made without selecting all (the context menu's Select
-// All), copies all that is kept as well.
+// A selection from the first line the view holds, made without selecting all (the context
+// menu's Select All, after which more output may have come), copies the lines aside before it
+// as well: with lines aside, only selecting all reaches that line, as scrolling to it brings
+// them back.
 void Memo::copyAll(GtkTextView*, void* memo) {
     auto* self = static_cast<Memo*>(memo);
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(self->view_);
     GtkTextIter first, last;
     if (self->earlier_.empty() || !gtk_text_buffer_get_selection_bounds(buffer, &first, &last) ||
-        !gtk_text_iter_is_start(&first) || !gtk_text_iter_is_end(&last)) {
+        !gtk_text_iter_is_start(&first)) {
         return;
     }
+    const gint end = gtk_text_iter_get_offset(&last);
+    const gint before = gtk_text_buffer_get_char_count(buffer);
     self->putBack(self->earlier_.takeNewest(SIZE_MAX, SIZE_MAX));
-    gtk_text_buffer_get_bounds(buffer, &first, &last);
+    gtk_text_buffer_get_start_iter(buffer, &first);
+    gtk_text_buffer_get_iter_at_offset(buffer, &last,
+                                       end + gtk_text_buffer_get_char_count(buffer) - before);
     gtk_text_buffer_select_range(buffer, &last, &first);
 }
 

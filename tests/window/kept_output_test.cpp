@@ -276,6 +276,35 @@ TEST_F(LinesAsideTest, LinesComeBackAsTheyWent) {
     gtk_text_attributes_unref(attributes);
 }
 
+// The user reaches the top and is back at the end before the lines asked back come: they stay
+// aside, and the view stays at the end.
+TEST_F(LinesAsideTest, BackAtTheEndBeforeTheLinesCome) {
+    const std::size_t aside = form().MemoAnleitung.linesAside();
+    GtkAdjustment* scroll = memoScroll();
+    gtk_adjustment_set_value(scroll, gtk_adjustment_get_lower(scroll));
+    gtk_adjustment_set_value(scroll, gtk_adjustment_get_upper(scroll) -
+                                         gtk_adjustment_get_page_size(scroll));
+    pump(); // what was asked back at the top would come now
+    EXPECT_EQ(form().MemoAnleitung.linesAside(), aside);
+    EXPECT_GE(gtk_adjustment_get_value(scroll) + gtk_adjustment_get_page_size(scroll) + 1,
+              gtk_adjustment_get_upper(scroll))
+        << "the view left the end; at its top: " << memoTopLine();
+}
+
+// Selected all through the context menu, which selects what the view holds, and copied after
+// more output came: the copy starts with the first line kept.
+TEST_F(LinesAsideTest, SelectedAllThenOutputThenCopied) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer(), &start, &end);
+    gtk_text_buffer_select_range(buffer(), &start, &end);
+    feedLines(*feed_, last + 1, last + 10);
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }));
+    gtk_widget_grab_focus(GTK_WIDGET(memoView()));
+    pressKey(GTK_WIDGET(memoView()), GDK_c, GDK_CONTROL_MASK);
+    pump();
+    EXPECT_EQ(clipboard(), numbers(1, last));
+}
+
 // A selection stays in the view while output pours on: only the lines before it go aside.
 TEST_F(LinesAsideTest, ASelectionStaysInTheView) {
     form().MemoAnleitung.setText("");
