@@ -2,16 +2,14 @@
 // run that pours out lines and after it: the layout of lines that scrolled past is put off
 // while output comes, and neither may be misled by that.
 
+#include "bench/accessibility_probe.h"
 #include "bench/figure_sets.h"
-#include "bench/spawned.h"
 #include "bench/window_measures.h"
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <gtk/gtk.h>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -88,26 +86,11 @@ void addScrollBar(const Setup& setup, std::vector<Figure>& figures) {
 }
 
 std::map<std::string, double> probeAccessibility(const Setup& setup) {
-    const std::string result = setup.scratch + "/probe.txt";
-    {
-        const Spawned probe({"env", "-u", "NO_AT_BRIDGE", "GTK_MODULES=gail:atk-bridge",
-                             "TFD_PROGRAM=" + setup.program, "PYTHONDONTWRITEBYTECODE=1",
-                             "TFD_LINES=" + std::to_string(truthLines), "dbus-run-session", "--",
-                             "/usr/bin/python3", "-W", "ignore::DeprecationWarning", setup.probe,
-                             setup.scratch},
-                            {.output = result, .error = std::nullopt});
-        probe.waitForEnd(240, "the accessibility probe");
-    }
-    // The accessibility services the probe's session starts may write lines of their own.
     std::map<std::string, double> values;
-    std::ifstream file(result);
-    for (std::string line; std::getline(file, line);) {
-        std::istringstream fields(line);
-        std::string name;
-        double value = 0;
-        if (fields >> name >> value && (fields >> std::ws).eof()) {
-            values[name] = value;
-        }
+    for (const auto& [name, written] :
+         runAccessibilityProbe(setup, setup.probe, {}, {"TFD_LINES=" + std::to_string(truthLines)},
+                               "the accessibility probe")) {
+        values[name] = written.back();
     }
     if (!values.contains("afterWrong")) {
         throw std::runtime_error("the accessibility probe failed (its error is above)");
