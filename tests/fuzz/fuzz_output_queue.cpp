@@ -5,6 +5,7 @@
 // must be text GTK accepts, with no control but tab and line feed, in lines within their
 // bound, and the same as when the output comes in one read.
 #include "area_model.h"
+#include "cut_output.h"
 #include "logic/output_queue.h"
 #include "logic/utf8_stream.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 constexpr logic::OutputQueue::Bounds bounds{1u << 20, 1u << 26, 64, 16, 32};
 
-[[noreturn]] void violation(const char* what) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
+using fuzz::violation;
 
 void check(std::string_view text) {
     if (!g_utf8_validate_len(text.data(), text.size(), nullptr))
@@ -72,12 +70,9 @@ std::string shown(std::string_view text, std::string_view cuts) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (input.empty())
-        return 0;
-    const std::size_t cuts = std::min<std::size_t>(input[0] & 0x0F, input.size() - 1);
-    const std::string_view text = input.substr(1 + cuts);
-    if (shown(text, input.substr(1, cuts)) != shown(text, {}))
+    const fuzz::CutOutput input =
+        fuzz::cutOutput(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (shown(input.text, input.cuts) != shown(input.text, {}))
         violation("what shows depends on where the reads were cut");
     return 0;
 }

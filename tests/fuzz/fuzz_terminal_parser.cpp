@@ -1,8 +1,9 @@
 // Fuzz target: the terminal's parser. The input's first byte says how many of the following
 // bytes are cuts between reads (at most 15); the rest is the output, repaired as the reader
-// repairs it. Whatever the input, the text handed on holds no control, the parameters,
-// intermediates and strings stay within their bounds, and what is found does not depend on
-// where the reads were cut.
+// repairs it. Whatever the input, the text handed on holds no control and no line or paragraph
+// separator, the parameters, intermediates and strings stay within their bounds, and what is found
+// does not depend on where the reads were cut.
+#include "cut_output.h"
 #include "logic/terminal_parser.h"
 #include "logic/utf8_stream.h"
 
@@ -16,10 +17,7 @@
 
 namespace {
 
-[[noreturn]] void violation(const char* what) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
+using fuzz::violation;
 
 // Every event written out; runs of text joined, since a cut may split one.
 class Recorder : public logic::TerminalParser::Handler {
@@ -37,6 +35,9 @@ class Recorder : public logic::TerminalParser::Handler {
             if (byte == 0xC2 && at + 1 < text.size() &&
                 static_cast<unsigned char>(text[at + 1]) < 0xA0)
                 violation("a C1 control in the text");
+            if (byte == 0xE2 && text.substr(at, 3) >= "\xE2\x80\xA8" &&
+                text.substr(at, 3) <= "\xE2\x80\xA9")
+                violation("a line or paragraph separator in the text");
         }
         if (!printing_)
             events += "P";
@@ -106,12 +107,9 @@ std::string parsed(std::string_view text, std::string_view cuts) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (input.empty())
-        return 0;
-    const std::size_t cuts = std::min<std::size_t>(input[0] & 0x0F, input.size() - 1);
-    const std::string_view text = input.substr(1 + cuts);
-    if (parsed(text, input.substr(1, cuts)) != parsed(text, {}))
+    const fuzz::CutOutput input =
+        fuzz::cutOutput(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (parsed(input.text, input.cuts) != parsed(input.text, {}))
         violation("what is found depends on where the reads were cut");
     return 0;
 }

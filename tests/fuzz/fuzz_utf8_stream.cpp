@@ -3,6 +3,7 @@
 // the rest is the output text, its remainder fed as one last chunk. Whatever the cuts, every
 // piece handed on must be valid for GTK, the whole must equal repairing the text in one go, and
 // valid text must come through unchanged.
+#include "cut_output.h"
 #include "logic/utf8_stream.h"
 #include "utf8_reference.h"
 
@@ -16,10 +17,7 @@
 
 namespace {
 
-[[noreturn]] void violation(const char* what) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
+using fuzz::violation;
 
 // GTK's own test: with a length given, a zero byte counts as invalid too.
 bool validForGtk(std::string_view text) {
@@ -40,22 +38,11 @@ std::string finishChecked(logic::Utf8Stream& stream) {
     return rest;
 }
 
-struct CutText {
-    std::string_view lengths; // one chunk length per byte
-    std::string_view text;
-};
-
-CutText cutText(std::string_view input) {
-    if (input.empty())
-        return {};
-    const std::size_t cuts = std::min<std::size_t>(input[0] & 0x0F, input.size() - 1);
-    return {input.substr(1, cuts), input.substr(1 + cuts)};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const CutText input = cutText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const fuzz::CutOutput input =
+        fuzz::cutOutput(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string expected = fuzz::referenceUtf8Repair(input.text);
     if (validForGtk(input.text) && expected != input.text)
         violation("the reference changed valid text");
@@ -63,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logic::Utf8Stream stream;
     std::string shown;
     std::string_view rest = input.text;
-    for (const char length : input.lengths) {
+    for (const char length : input.cuts) {
         const std::size_t take =
             std::min<std::size_t>(static_cast<unsigned char>(length), rest.size());
         shown += feedChecked(stream, rest.substr(0, take));
