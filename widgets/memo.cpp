@@ -69,6 +69,7 @@ Memo::Memo(const ControlDefinition& definition)
     // Before the view's own handlers, which take only what it holds.
     g_signal_connect(view_, "select-all", G_CALLBACK(&Memo::selectAll), this);
     g_signal_connect(view_, "copy-clipboard", G_CALLBACK(&Memo::copyAll), this);
+    readWholeWhenRead();
     gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(bufferOf(view_), &end);
@@ -100,6 +101,7 @@ void Memo::setText(std::string_view text) {
     earlier_.clear();
     bringingBack_.reset();
     dropAnchor();
+    holdingAll_ = false;
     gtk_text_buffer_set_text(bufferOf(view_), text.data(), length(text));
     bytes_ = text.size();
     tailBytes_ = 0;

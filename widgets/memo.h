@@ -80,6 +80,9 @@ class Memo : public Control {
     // What the area holds: its lines, the one output is still writing included, and bytes,
     // those that wait to come back to the view included.
     Scrollback kept() const;
+    // Puts back all lines aside, and sets none aside until the area is cleared: for a client of
+    // the accessibility interface, which reads what the view holds.
+    void holdAll();
     // Lines that wait to come back to the view. Only tests ask: they show what goes aside.
     std::size_t linesAside() const { return earlier_.lineCount(); }
     // Lets the oldest whole lines go, in batches, until at most `keep` is left; the line that
@@ -99,6 +102,7 @@ class Memo : public Control {
     void dropAnchor();
     static void selectAll(GtkTextView*, int select, void* memo);
     static void copyAll(GtkTextView*, void* memo);
+    void readWholeWhenRead();
     void wrapByCharacter(int first, int last);
     bool showsEnd() const;
     void scrollToEnd();
@@ -123,6 +127,7 @@ class Memo : public Control {
     std::size_t bytes_ = 0;     // of the text the view holds
     int topInto_ = 0;           // pixels of the line at topLine_ above the view
     bool following_ = true;     // output scrolls the view to the end
+    bool holdingAll_ = false;   // read through the accessibility interface: nothing goes aside
 };
 
 } // namespace widgets

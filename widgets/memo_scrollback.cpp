@@ -65,7 +65,7 @@ void Memo::letOldLinesGo(Scrollback keep) {
 void Memo::setLinesAside() {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(view_);
     const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(buffer));
-    if (!following_ || (lines <= shownLines && bytes_ <= shownBytes)) {
+    if (!following_ || holdingAll_ || (lines <= shownLines && bytes_ <= shownBytes)) {
         return;
     }
     GtkTextIter start, cut, stop, selectionStart, selectionEnd;

@@ -305,6 +305,25 @@ TEST_F(LinesAsideTest, SelectedAllThenOutputThenCopied) {
     EXPECT_EQ(clipboard(), numbers(1, last));
 }
 
+// Read through the accessibility interface, the area gives all it keeps, and sets nothing aside
+// while output goes on: a screen reader reads what is kept, not only what the view holds.
+TEST_F(LinesAsideTest, ReadThroughTheAccessibilityInterfaceGivesAllThatIsKept) {
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(memoView()));
+    if (ATK_IS_NO_OP_OBJECT(accessible) || !ATK_IS_TEXT(accessible)) {
+        GTEST_SKIP() << "no accessible text in the process (GTK 2 without its module: the "
+                        "end-to-end suite and the bench read it there)";
+    }
+    EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(accessible)),
+              static_cast<gint>(numbers(1, last).size()));
+    gchar* read = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+    EXPECT_EQ(std::string(read), numbers(1, last));
+    g_free(read);
+    feedLines(*feed_, last + 1, last + 10'000);
+    ASSERT_TRUE(waitUntil([&] { return feed_->shown(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(form().MemoAnleitung.linesAside(), 0u);
+    EXPECT_EQ(memo(), numbers(1, last + 10'000));
+}
+
 // A selection stays in the view while output pours on: only the lines before it go aside.
 TEST_F(LinesAsideTest, ASelectionStaysInTheView) {
     form().MemoAnleitung.setText("");
