@@ -3,30 +3,13 @@
  * between the program and GTK. The yardstick for what the window's start-up and idle memory
  * cost on the GTK it is built for. */
 
+#include "mainwindow/instruction_text.h"
 #include "packaging/tidyFetchDesk.xpm"
 
 #include <gtk/gtk.h>
 #include <string.h>
 
-static const char instruction_text[] = " \n"
-                                       " Das Programm ist eine vereinfachte GUI\n"
-                                       " des Befehls \"axel\" mit nur 2 Parametern.\n"
-                                       " Es ist selbsterklärend und intuitiv bedienbar.\n"
-                                       " Alle Eingabefelder sind editierbar und damit\n"
-                                       " ist eine individuelle Anpassung des Befehls\n"
-                                       " \"axel\" möglich (auch ein anderer Befehl).\n"
-                                       " Beachte Statuszeile! Beachte längere Laufzeit! \n"
-                                       "\n"
-                                       " Wichtig: . <axel> muss installiert sein!\n"
-                                       " \n"
-                                       " Empfehlungen: \n"
-                                       " . Parameter -n 1 anwenden, wenn \n"
-                                       "   Downloadserver keine \n"
-                                       "   Mehrfachverbindung zulässt.\n"
-                                       " . Parameter -s x anwenden, wenn Bandbreite \n"
-                                       "    gedrosselt werden soll.\n"
-                                       "\n"
-                                       " Fragen und Hinweise gern über die Projektseite.";
+static const char instruction_text[] = TFD_INSTRUCTION_TEXT;
 
 static const char welcome[] = "Programm tidyFetchDesk gestartet. Die Voreinstellungen sind "
                               "optimal! Bearbeite die Download-url.";

@@ -4,6 +4,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/icon.h"
+#include "mainwindow/instruction_text.h"
 
 #include <array>
 
@@ -28,25 +29,7 @@ constexpr Rgb cream{255, 251, 240};
 constexpr Rgb black{0, 0, 0};
 constexpr Font arial{"Arial", 13};
 
-constexpr const char* instructionText = " \n"
-                                        " Das Programm ist eine vereinfachte GUI\n"
-                                        " des Befehls \"axel\" mit nur 2 Parametern.\n"
-                                        " Es ist selbsterklärend und intuitiv bedienbar.\n"
-                                        " Alle Eingabefelder sind editierbar und damit\n"
-                                        " ist eine individuelle Anpassung des Befehls\n"
-                                        " \"axel\" möglich (auch ein anderer Befehl).\n"
-                                        " Beachte Statuszeile! Beachte längere Laufzeit! \n"
-                                        "\n"
-                                        " Wichtig: . <axel> muss installiert sein!\n"
-                                        " \n"
-                                        " Empfehlungen: \n"
-                                        " . Parameter -n 1 anwenden, wenn \n"
-                                        "   Downloadserver keine \n"
-                                        "   Mehrfachverbindung zulässt.\n"
-                                        " . Parameter -s x anwenden, wenn Bandbreite \n"
-                                        "    gedrosselt werden soll.\n"
-                                        "\n"
-                                        " Fragen und Hinweise gern über die Projektseite.";
+constexpr const char* instructionText = TFD_INSTRUCTION_TEXT;
 
 FormDefinition makeDefinition() {
     FormDefinition form{
