@@ -2,8 +2,8 @@
 // reads the area's text, reads all that the area keeps, not only the newest lines the view holds
 // while it follows output.
 
-#include "widgets/glib_handles.h"
 #include "widgets/memo.h"
+#include "widgets/toolkit.h"
 
 #include <gtk/gtk.h>
 
@@ -35,12 +35,15 @@ gchar* textOfAll(AtkText* text, gint start, gint end) {
     return toolkitText(text, start, end);
 }
 
-// All text views' accessibles share their class's text table. A temporary view shows which class
-// that is: GTK 3's own, or GTK 2's accessibility module's once loaded; without the module, GTK 2's
-// accessibles have no text. The class stays referenced, so the table stays as changed here.
-void takeOverTextViewText() {
-    const OwnedObject<GtkWidget> view{GTK_WIDGET(g_object_ref_sink(gtk_text_view_new()))};
-    AtkObject* accessible = gtk_widget_get_accessible(view.get());
+// All text views' accessibles share their class's text table: GTK 3's own, or GTK 2's
+// accessibility module's once loaded. The class stays referenced, so the table stays as changed
+// here. On GTK 2 the view's accessible is asked for only once the module is there: asked before,
+// the view would keep one that does nothing.
+void takeOverTextViewText(GtkWidget* view) {
+    if (!toolkit::accessiblesReady(view)) {
+        return;
+    }
+    AtkObject* accessible = gtk_widget_get_accessible(view);
     if (GTK_IS_ACCESSIBLE(accessible) && ATK_IS_TEXT(accessible)) {
         g_type_class_ref(G_OBJECT_TYPE(accessible));
         AtkTextIface* table = ATK_TEXT_GET_IFACE(accessible);
@@ -51,22 +54,19 @@ void takeOverTextViewText() {
             table->get_text = textOfAll;
         }
     }
-    gtk_widget_destroy(view.get());
 }
 
 } // namespace
 
 void Memo::readWholeWhenRead() {
     g_object_set_data(G_OBJECT(view_), memoKey, this);
-    static const bool takenOver = [] {
-        takeOverTextViewText();
-        // A module the desktop loads later, as the presses take it up.
-        g_signal_connect(
-            gtk_settings_get_default(), "notify::gtk-modules",
-            G_CALLBACK(+[](GObject*, GParamSpec*, gpointer) { takeOverTextViewText(); }), nullptr);
-        return true;
-    }();
-    (void)takenOver;
+    takeOverTextViewText(GTK_WIDGET(view_));
+    // A module the desktop loads later, as the presses take it up; for as long as the view lives.
+    g_signal_connect_object(gtk_settings_get_default(), "notify::gtk-modules",
+                            G_CALLBACK(+[](GObject*, GParamSpec*, gpointer view) {
+                                takeOverTextViewText(GTK_WIDGET(view));
+                            }),
+                            view_, GConnectFlags(0));
 }
 
 // Read through the accessibility interface, the area holds all it keeps, and goes on holding it
