@@ -10,16 +10,17 @@
 namespace bench {
 
 struct Setup {
-    std::string program;     // the built tidyFetchDesk
-    std::string plain;       // the same window built plainly in C, on the same GTK
-    std::string bare;        // the bare GTK window
-    std::string bareLoop;    // the bare run loop, the floor for a silent run's CPU
-    std::string probe;       // the script that reads the text area through the accessibility bus
-    std::string scratch;     // an empty folder for downloads
-    std::string served;      // the folder that two local servers of byte ranges hand out
-    std::string url;         // the address of `served` on the one without a limit, with a '/'
-    std::string limitedUrl;  // and on the one that limits its rate to about 2.5 Gbit/s
-    double yesSeconds = 600; // how long the `yes` of the memory rows runs
+    std::string program;      // the built tidyFetchDesk
+    std::string plain;        // the same window built plainly in C, on the same GTK
+    std::string plainRuntime; // the same, with the C++ runtime loaded as the program loads it
+    std::string bare;         // the bare GTK window
+    std::string bareLoop;     // the bare run loop, the floor for a silent run's CPU
+    std::string probe;        // the script that reads the text area through the accessibility bus
+    std::string scratch;      // an empty folder for downloads
+    std::string served;       // the folder that two local servers of byte ranges hand out
+    std::string url;          // the address of `served` on the one without a limit, with a '/'
+    std::string limitedUrl;   // and on the one that limits its rate to about 2.5 Gbit/s
+    double yesSeconds = 600;  // how long the `yes` of the memory rows runs
 };
 
 // Tells on standard error what is being measured now.

@@ -1,12 +1,12 @@
 // The benchmarks of tidyFetchDesk: runs each against the real program and real child
 // processes and prints the figures as one table, each beside its reference and its goal.
 //
-// tfd_bench --program PATH --plain PATH --bare PATH --bare-loop PATH --probe PATH --scratch DIR
-// --served DIR
-//           --url URL --limited-url URL
+// tfd_bench --program PATH --plain PATH --plain-runtime PATH --bare PATH --bare-loop PATH
+//           --probe PATH --scratch DIR --served DIR --url URL --limited-url URL
 //   --program      the built tidyFetchDesk, for the start-up time and the accessibility bus
 //   --plain        the same window built plainly in C, on the same toolkit, the yardstick for
 //                  start-up and idle memory
+//   --plain-runtime  the same, with the C++ runtime loaded, for comparison
 //   --bare         the bare GTK label window, of the same toolkit, for comparison
 //   --bare-loop    the bare polling loop, the yardstick for a silent run's wakeups and CPU
 //   --probe        the script that reads the text area through the accessibility bus
@@ -45,9 +45,10 @@ Setup parseOptions(int argc, char** argv) {
         }
         return found->second;
     };
-    Setup setup{take("--program"),   take("--plain"), take("--bare"),
-                take("--bare-loop"), take("--probe"), take("--scratch"),
-                take("--served"),    take("--url"),   take("--limited-url")};
+    Setup setup{take("--program"),    take("--plain"),     take("--plain-runtime"),
+                take("--bare"),       take("--bare-loop"), take("--probe"),
+                take("--scratch"),    take("--served"),    take("--url"),
+                take("--limited-url")};
     if (const char* seconds = std::getenv("TFD_BENCH_YES_SECONDS"); seconds && *seconds) {
         setup.yesSeconds = std::stod(seconds);
     }

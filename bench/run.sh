@@ -16,7 +16,8 @@ for tool in axel xterm sakura zenity yad dbus-run-session timeout; do
 done
 
 # JOBS, as the Makefile's, bounds the build's parallel jobs on a shared machine.
-cmake --build "$build" --target tidyFetchDesk tfd_bench bench_plain_window bench_bare_window \
+cmake --build "$build" --target tidyFetchDesk tfd_bench bench_plain_window \
+    bench_plain_window_runtime bench_bare_window \
     bench_bare_loop \
     -j "${JOBS:-$(nproc)}"
 
@@ -61,6 +62,7 @@ serve open
 timeout 3600 "$build/bench/tfd_bench" \
     --program "$build/tidyFetchDesk" \
     --plain "$build/bench/bench_plain_window" \
+    --plain-runtime "$build/bench/bench_plain_window_runtime" \
     --bare "$build/bench/bench_bare_window" \
     --bare-loop "$build/bench/bench_bare_loop" \
     --probe "$PWD/bench/truth_probe.py" \

@@ -20,6 +20,7 @@ std::vector<Peer> peers(const Setup& setup) {
     return {
         {"tidyFetchDesk", {setup.program}, {}, {}, {}},
         {"the same window built plainly", {setup.plain}, {}, {}, {}},
+        {"the same, with the C++ runtime loaded", {setup.plainRuntime}, {}, {}, {}},
         {"bare GTK label window", {setup.bare}, {}, {}, {}},
         {"zenity --forms, 4 fields",
          {"zenity", "--forms", "--add-entry=A", "--add-entry=B", "--add-entry=C", "--add-entry=D"},
@@ -44,8 +45,8 @@ void progress(const std::string& what) {
 }
 
 void addStartupFigures(const Setup& setup, std::vector<Figure>& figures) {
-    progress("start-up and idle memory, here, of the same window built plainly, of a bare "
-             "window, zenity and yad");
+    progress("start-up and idle memory, here, of the same window built plainly, without and "
+             "with the C++ runtime, of a bare window, zenity and yad");
     std::vector<Peer> all = peers(setup);
     StartUpClock clock;
     // One start of each first, so that none pays alone for cold caches.
@@ -64,7 +65,8 @@ void addStartupFigures(const Setup& setup, std::vector<Figure>& figures) {
     const Peer& plain = all[1];
     auto middle = [](const std::vector<double>& values) { return exact(median(values)); };
     // The goals are set against the same window built plainly: what the layer between the
-    // window and GTK costs. The others are for comparison: what GTK costs for any window, and
+    // window and GTK costs. The others are for comparison: the same with the C++ runtime tells
+    // what of that is the language's shared runtime, the rest what GTK costs for any window and
     // the tools a user might pick instead.
     for (std::size_t i = 1; i < all.size(); ++i) {
         const Goal goal = i == 1 ? atMost(1.0) : noGoal();
